@@ -1,0 +1,43 @@
+# Helpers shared by every engine and plug-in module.
+
+# Compiler warnings that every target of the project is built with.
+function(seed_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(SEED_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# seed_module(Name SOURCES ... PUBLIC_DEPS ... PRIVATE_DEPS ...)
+# One module = one static library with public/ as its include directory.
+# Modules register themselves with static registrants, so anything linking
+# them must keep every object file (see seed_link_modules).
+function(seed_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name}
+    PUBLIC  "${CMAKE_CURRENT_SOURCE_DIR}/public"
+    PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/private")
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  seed_warnings(${name})
+endfunction()
+
+# Links modules whole, so that their static registrants are not dropped.
+function(seed_link_modules target)
+  foreach(module ${ARGN})
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${module}>")
+  endforeach()
+endfunction()
+
+# seed_test(Name SOURCES ... DEPS ... [LABELS ...])
+# One GoogleTest executable per module, registered with CTest.
+function(seed_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;MODULES;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(ARG_MODULES)
+    seed_link_modules(${name} ${ARG_MODULES})
+  endif()
+  seed_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()

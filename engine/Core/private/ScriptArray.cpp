@@ -1,0 +1,136 @@
+#include "Containers/ScriptArray.h"
+#include "HAL/UnrealMemory.h"
+
+#include <cstdlib>
+#include <new>
+#include <utility>
+
+void* FMemory::Malloc(SIZE_T Count, uint32 Alignment)
+{
+	return Realloc(nullptr, Count, Alignment);
+}
+
+void* FMemory::Realloc(void* Original, SIZE_T Count, uint32 Alignment)
+{
+	// glibc's allocator aligns to 16 bytes, which covers every type the layer stores.
+	check(Alignment <= 16);
+	(void)Alignment;
+	if (Count == 0)
+	{
+		std::free(Original);
+		return nullptr;
+	}
+	void* Result = std::realloc(Original, Count);
+	if (!Result)
+	{
+		throw std::bad_alloc();
+	}
+	return Result;
+}
+
+void FMemory::Free(void* Original)
+{
+	std::free(Original);
+}
+
+FScriptArray::~FScriptArray()
+{
+	FMemory::Free(Data);
+}
+
+FScriptArray::FScriptArray(FScriptArray&& Other) noexcept
+	: Data(std::exchange(Other.Data, nullptr))
+	, ArrayNum(std::exchange(Other.ArrayNum, 0))
+	, ArrayMax(std::exchange(Other.ArrayMax, 0))
+{
+}
+
+FScriptArray& FScriptArray::operator=(FScriptArray&& Other) noexcept
+{
+	if (this != &Other)
+	{
+		FMemory::Free(Data);
+		Data = std::exchange(Other.Data, nullptr);
+		ArrayNum = std::exchange(Other.ArrayNum, 0);
+		ArrayMax = std::exchange(Other.ArrayMax, 0);
+	}
+	return *this;
+}
+
+void FScriptArray::ResizeTo(int32 NewMax, int32 ElementSize, uint32 Alignment)
+{
+	if (NewMax != ArrayMax)
+	{
+		Data = FMemory::Realloc(Data, SIZE_T(NewMax) * SIZE_T(ElementSize), Alignment);
+		ArrayMax = NewMax;
+	}
+}
+
+void FScriptArray::ResizeGrow(int32 ElementSize, uint32 Alignment)
+{
+	// Grows by about 3/8 plus a constant, so that repeated additions stay amortised O(1).
+	const int64 Grown = int64(ArrayNum) + 3 * int64(ArrayNum) / 8 + 16;
+	const int64 Limit = int64(MAX_int32);
+	ResizeTo(int32(Grown > Limit ? Limit : Grown), ElementSize, Alignment);
+}
+
+int32 FScriptArray::Add(int32 Count, int32 ElementSize, uint32 Alignment)
+{
+	check(Count >= 0);
+	const int32 OldNum = ArrayNum;
+	if (int64(ArrayNum) + Count > int64(MAX_int32))
+	{
+		throw std::bad_alloc();
+	}
+	ArrayNum += Count;
+	if (ArrayNum > ArrayMax)
+	{
+		const int32 Wanted = ArrayNum;
+		ResizeGrow(ElementSize, Alignment);
+		if (ArrayMax < Wanted)
+		{
+			ResizeTo(Wanted, ElementSize, Alignment);
+		}
+	}
+	return OldNum;
+}
+
+void FScriptArray::Insert(int32 Index, int32 Count, int32 ElementSize, uint32 Alignment)
+{
+	check(Index >= 0 && Index <= ArrayNum);
+	const int32 OldNum = Add(Count, ElementSize, Alignment);
+	uint8* Bytes = static_cast<uint8*>(Data);
+	FMemory::Memmove(Bytes + SIZE_T(Index + Count) * ElementSize, Bytes + SIZE_T(Index) * ElementSize,
+		SIZE_T(OldNum - Index) * ElementSize);
+}
+
+void FScriptArray::Remove(int32 Index, int32 Count, int32 ElementSize)
+{
+	check(Index >= 0 && Count >= 0 && Index + Count <= ArrayNum);
+	uint8* Bytes = static_cast<uint8*>(Data);
+	FMemory::Memmove(Bytes + SIZE_T(Index) * ElementSize, Bytes + SIZE_T(Index + Count) * ElementSize,
+		SIZE_T(ArrayNum - Index - Count) * ElementSize);
+	ArrayNum -= Count;
+}
+
+void FScriptArray::Empty(int32 Slack, int32 ElementSize, uint32 Alignment)
+{
+	ArrayNum = 0;
+	if (Slack != ArrayMax)
+	{
+		ResizeTo(Slack, ElementSize, Alignment);
+	}
+}
+
+void FScriptArray::Reserve(int32 Number, int32 ElementSize, uint32 Alignment)
+{
+	if (Number > ArrayMax)
+	{
+		ResizeTo(Number, ElementSize, Alignment);
+	}
+}
+
+void FScriptArray::Shrink(int32 ElementSize, uint32 Alignment)
+{
+	ResizeTo(ArrayNum, ElementSize, Alignment);
+}

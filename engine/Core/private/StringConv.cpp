@@ -1,0 +1,147 @@
+#include "Containers/StringConv.h"
+
+namespace
+{
+	bool IsHighSurrogate(uint32 C) { return C >= 0xD800 && C <= 0xDBFF; }
+	bool IsLowSurrogate(uint32 C) { return C >= 0xDC00 && C <= 0xDFFF; }
+
+	void AppendUtf8(std::string& Out, uint32 CodePoint)
+	{
+		if (CodePoint < 0x80)
+		{
+			Out += char(CodePoint);
+		}
+		else if (CodePoint < 0x800)
+		{
+			Out += char(0xC0 | (CodePoint >> 6));
+			Out += char(0x80 | (CodePoint & 0x3F));
+		}
+		else if (CodePoint < 0x10000)
+		{
+			Out += char(0xE0 | (CodePoint >> 12));
+			Out += char(0x80 | ((CodePoint >> 6) & 0x3F));
+			Out += char(0x80 | (CodePoint & 0x3F));
+		}
+		else
+		{
+			Out += char(0xF0 | (CodePoint >> 18));
+			Out += char(0x80 | ((CodePoint >> 12) & 0x3F));
+			Out += char(0x80 | ((CodePoint >> 6) & 0x3F));
+			Out += char(0x80 | (CodePoint & 0x3F));
+		}
+	}
+
+	void AppendUtf16(FString& Out, uint32 CodePoint)
+	{
+		if (CodePoint >= 0x10000)
+		{
+			CodePoint -= 0x10000;
+			Out.AppendChar(TCHAR(0xD800 + (CodePoint >> 10)));
+			Out.AppendChar(TCHAR(0xDC00 + (CodePoint & 0x3FF)));
+		}
+		else
+		{
+			Out.AppendChar(TCHAR(CodePoint));
+		}
+	}
+
+	// Length of the valid UTF-8 sequence at Bytes (0 when invalid) and its code point.
+	int32 DecodeUtf8(const uint8* Bytes, int32 Available, uint32& CodePoint)
+	{
+		const uint8 Lead = Bytes[0];
+		int32 Length;
+		uint32 Min;
+		if (Lead < 0x80) { CodePoint = Lead; return 1; }
+		else if ((Lead & 0xE0) == 0xC0) { Length = 2; CodePoint = Lead & 0x1F; Min = 0x80; }
+		else if ((Lead & 0xF0) == 0xE0) { Length = 3; CodePoint = Lead & 0x0F; Min = 0x800; }
+		else if ((Lead & 0xF8) == 0xF0) { Length = 4; CodePoint = Lead & 0x07; Min = 0x10000; }
+		else { return 0; }
+		if (Length > Available)
+		{
+			return 0;
+		}
+		for (int32 I = 1; I < Length; ++I)
+		{
+			if ((Bytes[I] & 0xC0) != 0x80)
+			{
+				return 0;
+			}
+			CodePoint = (CodePoint << 6) | (Bytes[I] & 0x3F);
+		}
+		const bool bOverlong = CodePoint < Min;
+		const bool bSurrogate = CodePoint >= 0xD800 && CodePoint <= 0xDFFF;
+		return (bOverlong || bSurrogate || CodePoint > 0x10FFFF) ? 0 : Length;
+	}
+}
+
+namespace StringConv
+{
+	std::string TCharToUtf8(const TCHAR* Text, int32 Length)
+	{
+		std::string Out;
+		Out.reserve(size_t(Length > 0 ? Length : 0));
+		for (int32 I = 0; I < Length; ++I)
+		{
+			const uint32 C = Text[I];
+			if (IsHighSurrogate(C) && I + 1 < Length && IsLowSurrogate(Text[I + 1]))
+			{
+				AppendUtf8(Out, 0x10000 + ((C - 0xD800) << 10) + (uint32(Text[I + 1]) - 0xDC00));
+				++I;
+			}
+			else if (IsHighSurrogate(C) || IsLowSurrogate(C) || C == 0xFFFE || C == 0xFFFF)
+			{
+				Out += '?';
+			}
+			else
+			{
+				AppendUtf8(Out, C);
+			}
+		}
+		return Out;
+	}
+
+	FString Utf8ToTChar(const char* Bytes, int32 Length)
+	{
+		FString Out;
+		Out.Reserve(Length);
+		const uint8* Data = reinterpret_cast<const uint8*>(Bytes);
+		for (int32 I = 0; I < Length;)
+		{
+			uint32 CodePoint = 0;
+			const int32 Used = DecodeUtf8(Data + I, Length - I, CodePoint);
+			if (Used == 0)
+			{
+				Out.AppendChar(u'?');
+				++I;
+			}
+			else
+			{
+				AppendUtf16(Out, CodePoint);
+				I += Used;
+			}
+		}
+		return Out;
+	}
+
+	FString AnsiToTChar(const char* Bytes, int32 Length)
+	{
+		FString Out;
+		Out.Reserve(Length);
+		for (int32 I = 0; I < Length; ++I)
+		{
+			Out.AppendChar(TCHAR(uint8(Bytes[I])));
+		}
+		return Out;
+	}
+
+	std::string TCharToAnsi(const TCHAR* Text, int32 Length)
+	{
+		std::string Out;
+		Out.reserve(size_t(Length > 0 ? Length : 0));
+		for (int32 I = 0; I < Length; ++I)
+		{
+			Out += Text[I] <= 0xFF ? char(Text[I]) : '?';
+		}
+		return Out;
+	}
+}
