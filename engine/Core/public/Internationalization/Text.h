@@ -21,6 +21,8 @@ public:
 	bool IsCultureInvariant() const { return bCultureInvariant; }
 	bool EqualTo(const FText& Other) const { return Source.Equals(Other.Source, ESearchCase::CaseSensitive); }
 	bool IdenticalTo(const FText& Other) const { return EqualTo(Other) && bCultureInvariant == Other.bCultureInvariant; }
+	// Reflection compares texts by their source string.
+	bool operator==(const FText& Other) const { return EqualTo(Other); }
 
 private:
 	FString Source;

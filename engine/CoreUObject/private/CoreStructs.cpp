@@ -1,0 +1,92 @@
+// Reflection of the Core module's value types, which Core itself cannot declare.
+#include "PropertyText.h"
+#include "UObject/Registration.h"
+
+#include "Misc/DateTime.h"
+#include "Misc/Guid.h"
+#include "Misc/Timespan.h"
+
+namespace
+{
+	// Reads the value text up to the "," or ")" that ends it inside a struct or
+	// container, or to the end.
+	FString ReadValueText(const TCHAR*& Buffer)
+	{
+		FString Text;
+		const TCHAR* End = PropertyText::ReadElement(Buffer, Text);
+		if (!End)
+		{
+			return FString();
+		}
+		Buffer = End;
+		FString Unquoted;
+		return PropertyText::ReadQuoted(*Text, Unquoted) ? Unquoted : Text;
+	}
+}
+
+// A date-time's text is "YYYY.MM.DD-HH.MM.SS"; parts of a second are not written.
+template <>
+struct TStructOpsTypeTraits<FDateTime> : TStructOpsTypeTraitsBase2<FDateTime>
+{
+	static constexpr bool WithExportTextItem = true;
+	static constexpr bool WithImportTextItem = true;
+	static constexpr bool WithIdenticalViaEquality = true;
+	static constexpr bool WithGetTypeHash = true;
+	static bool ExportText(const FDateTime& Value, FString& Out)
+	{
+		Out += Value.ToString();
+		return true;
+	}
+	static bool ImportText(FDateTime& Value, const TCHAR*& Buffer)
+	{
+		const TCHAR* Cursor = Buffer;
+		const FString Text = ReadValueText(Cursor);
+		FDateTime Parsed;
+		if (Text.IsEmpty() || !(FDateTime::Parse(Text, Parsed) || FDateTime::ParseIso8601(*Text, Parsed)))
+		{
+			return false;
+		}
+		Value = Parsed;
+		Buffer = Cursor;
+		return true;
+	}
+};
+
+template <>
+struct TStructOpsTypeTraits<FGuid> : TStructOpsTypeTraitsBase2<FGuid>
+{
+	static constexpr bool WithExportTextItem = true;
+	static constexpr bool WithImportTextItem = true;
+	static constexpr bool WithIdenticalViaEquality = true;
+	static constexpr bool WithGetTypeHash = true;
+	static bool ExportText(const FGuid& Value, FString& Out)
+	{
+		Out += Value.ToString();
+		return true;
+	}
+	static bool ImportText(FGuid& Value, const TCHAR*& Buffer)
+	{
+		const TCHAR* Cursor = Buffer;
+		FGuid Parsed;
+		if (!FGuid::Parse(ReadValueText(Cursor), Parsed))
+		{
+			return false;
+		}
+		Value = Parsed;
+		Buffer = Cursor;
+		return true;
+	}
+};
+
+template <>
+struct TStructOpsTypeTraits<FTimespan> : TStructOpsTypeTraitsBase2<FTimespan>
+{
+	static constexpr bool WithIdenticalViaEquality = true;
+};
+
+static FPackageRegistrant CoreStructsRegistrant(TEXT("/Script/CoreUObject"), [](FPackageBuilder& Package)
+{
+	Package.Struct<FDateTime>(TEXT("DateTime"));
+	Package.Struct<FGuid>(TEXT("Guid"));
+	Package.Struct<FTimespan>(TEXT("Timespan"));
+});
