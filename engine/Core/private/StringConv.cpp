@@ -83,7 +83,11 @@ namespace StringConv
 		for (int32 I = 0; I < Length; ++I)
 		{
 			const uint32 C = Text[I];
-			if (IsHighSurrogate(C) && I + 1 < Length && IsLowSurrogate(Text[I + 1]))
+			if (C < 0x80)
+			{
+				Out += char(C);
+			}
+			else if (IsHighSurrogate(C) && I + 1 < Length && IsLowSurrogate(Text[I + 1]))
 			{
 				AppendUtf8(Out, 0x10000 + ((C - 0xD800) << 10) + (uint32(Text[I + 1]) - 0xDC00));
 				++I;
@@ -126,11 +130,17 @@ namespace StringConv
 	FString AnsiToTChar(const char* Bytes, int32 Length)
 	{
 		FString Out;
-		Out.Reserve(Length);
+		if (Length <= 0)
+		{
+			return Out;
+		}
+		TArray<TCHAR>& Chars = Out.GetCharArray();
+		Chars.SetNumUninitialized(Length + 1);
 		for (int32 I = 0; I < Length; ++I)
 		{
-			Out.AppendChar(TCHAR(uint8(Bytes[I])));
+			Chars[I] = TCHAR(uint8(Bytes[I]));
 		}
+		Chars[Length] = 0;
 		return Out;
 	}
 

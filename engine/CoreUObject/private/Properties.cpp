@@ -232,10 +232,10 @@ namespace
 		}
 		if (Enum)
 		{
-			const int64 ByName = Enum->GetValueByName(FName(*Token, FNAME_Find));
-			if (ByName != INDEX_NONE || Enum->GetIndexByName(FName(*Token, FNAME_Find)) != INDEX_NONE)
+			const FName Name(*Token);
+			if (Enum->GetIndexByName(Name) != INDEX_NONE)
 			{
-				OutValue = ByName;
+				OutValue = Enum->GetValueByName(Name);
 				return End;
 			}
 		}

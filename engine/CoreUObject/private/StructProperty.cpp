@@ -110,8 +110,11 @@ const TCHAR* FStructProperty::ImportText_Internal(const TCHAR* Buffer, void* Dat
 	Cursor = SkipWhitespace(Cursor);
 	while (bOk && *Cursor != u')')
 	{
-		FString MemberName;
-		Cursor = ReadToken(Cursor, MemberName);
+		const TCHAR* NameStart = SkipWhitespace(Cursor);
+		for (Cursor = NameStart; FChar::IsAlnum(*Cursor) || *Cursor == u'_'; ++Cursor)
+		{
+		}
+		const FString MemberName(int32(Cursor - NameStart), NameStart);
 		int32 Index = 0;
 		if (Cursor && *Cursor == u'(')
 		{

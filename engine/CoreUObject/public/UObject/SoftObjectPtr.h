@@ -87,4 +87,5 @@ template <typename T>
 struct TScriptInterface : FScriptInterface
 {
 	using FScriptInterface::FScriptInterface;
+	TScriptInterface(const FScriptInterface& Other) : FScriptInterface(Other) {}
 };
