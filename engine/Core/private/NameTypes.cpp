@@ -17,8 +17,9 @@ namespace
 
 		static FNameTable& Get()
 		{
-			static FNameTable Table;
-			return Table;
+			// Never destroyed: names are used by static objects until the very end.
+			static FNameTable* Table = new FNameTable();
+			return *Table;
 		}
 
 		static std::u16string Fold(const TCHAR* Text, int32 Length)

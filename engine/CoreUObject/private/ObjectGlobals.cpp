@@ -4,8 +4,8 @@
 
 FObjectNameHash& FObjectNameHash::Get()
 {
-	static FObjectNameHash Hash;
-	return Hash;
+	static FObjectNameHash* Hash = new FObjectNameHash();
+	return *Hash;
 }
 
 FString FObjectNameHash::Key(const UObject* Outer, FName Name)

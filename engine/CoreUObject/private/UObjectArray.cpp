@@ -2,8 +2,9 @@
 
 FUObjectArray& FUObjectArray::Get()
 {
-	static FUObjectArray Array;
-	return Array;
+	// Never destroyed: objects still alive at exit stay reachable and valid.
+	static FUObjectArray* Array = new FUObjectArray();
+	return *Array;
 }
 
 int32 FUObjectArray::Allocate(UObject* Object)
