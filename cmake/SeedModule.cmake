@@ -22,10 +22,15 @@ function(seed_module name)
   seed_warnings(${name})
 endfunction()
 
-# Links modules whole, so that their static registrants are not dropped.
+# Links modules whole, so that their static registrants are not dropped. The
+# override makes every appearance of a module on the link line whole, also where
+# it comes in as another module's dependency (CMake refuses to mix whole and plain
+# appearances of one library). Name dependents before their dependencies
+# (SortPlugin Engine CoreUObject), so that no library is linked whole twice.
 function(seed_link_modules target)
   foreach(module ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${module}>")
+    target_link_libraries(${target} PRIVATE ${module})
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${module} WHOLE_ARCHIVE)
   endforeach()
 endfunction()
 

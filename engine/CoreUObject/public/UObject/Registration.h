@@ -104,7 +104,7 @@ namespace RegistrationDetail
 		check(Names.size() == sizeof...(Args));
 		size_t Index = 0;
 		bool bHasOut = false;
-		auto AddOne = [&]<typename A>()
+		[[maybe_unused]] auto AddOne = [&]<typename A>()
 		{
 			const FParamName& Name = Names[Index++];
 			EPropertyFlags Flags = ParamFlagsFor<A>() | Name.ExtraFlags;
