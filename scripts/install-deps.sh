@@ -8,6 +8,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev picojson-dev libicu-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev rapidjson-dev nginx-light curl openssl
+  python3-cryptography-vectors python3-pycryptodome python3-jwt
 )
 
 missing=()

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+
+// An nginx started by the benchmark on 127.0.0.1, serving WorkDirectory/www and taking PUT
+// uploads under /upload/. Its files, logs and temporary bodies stay in WorkDirectory; the
+// server is stopped (by its process id) when this object goes.
+class FLocalNginx
+{
+public:
+	explicit FLocalNginx(const std::string& WorkDirectory);
+	~FLocalNginx();
+	FLocalNginx(const FLocalNginx&) = delete;
+	FLocalNginx& operator=(const FLocalNginx&) = delete;
+
+	// True once the server accepts connections.
+	bool IsRunning() const { return bRunning; }
+	std::string Url(const std::string& Path) const;
+
+private:
+	pid_t Pid = -1;
+	uint16_t Port = 0;
+	bool bRunning = false;
+};
