@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <new>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 
 void* FMemory::Malloc(SIZE_T Count, uint32 Alignment)
@@ -24,6 +26,19 @@ void* FMemory::Realloc(void* Original, SIZE_T Count, uint32 Alignment)
 	if (!Result)
 	{
 		throw std::bad_alloc();
+	}
+	// Large blocks (downloads, file contents) are filled page by page; huge pages
+	// spare most of the page faults that would otherwise dominate the filling.
+	constexpr SIZE_T HugePage = SIZE_T(2) << 20;
+	if (Count >= HugePage)
+	{
+		const UPTRINT PageSize = UPTRINT(::sysconf(_SC_PAGESIZE));
+		const UPTRINT Start = (reinterpret_cast<UPTRINT>(Result) + PageSize - 1) & ~(PageSize - 1);
+		const UPTRINT End = (reinterpret_cast<UPTRINT>(Result) + Count) & ~(PageSize - 1);
+		if (End > Start)
+		{
+			::madvise(reinterpret_cast<void*>(Start), End - Start, MADV_HUGEPAGE);
+		}
 	}
 	return Result;
 }

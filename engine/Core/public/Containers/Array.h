@@ -128,9 +128,16 @@ public:
 			return;
 		}
 		const int32 Index = AddUninitialized(Count);
-		for (int32 I = 0; I < Count; ++I)
+		if constexpr (std::is_trivially_copyable_v<T>)
 		{
-			new (GetData() + Index + I) T(Ptr[I]);
+			FMemory::Memcpy(GetData() + Index, Ptr, SIZE_T(Count) * sizeof(T));
+		}
+		else
+		{
+			for (int32 I = 0; I < Count; ++I)
+			{
+				new (GetData() + Index + I) T(Ptr[I]);
+			}
 		}
 	}
 	void Append(const TArray& Other) { Append(Other.GetData(), Other.Num()); }
