@@ -49,6 +49,28 @@ namespace
 		CopyElement(Ops->Value, static_cast<uint8*>(Dest) + Ops->ValueOffset, static_cast<const uint8*>(Source) + Ops->ValueOffset);
 	}
 
+	// Writes "(a,b,c)": WriteOne for every element slot in use, in storage order.
+	template <typename HelperType, typename FunctionType>
+	void ExportList(FString& ValueStr, HelperType& Helper, int32 MaxIndex, FunctionType&& WriteOne)
+	{
+		ValueStr += TEXT("(");
+		bool bFirst = true;
+		for (int32 I = 0; I < MaxIndex; ++I)
+		{
+			if (!Helper.IsValidIndex(I))
+			{
+				continue;
+			}
+			if (!bFirst)
+			{
+				ValueStr += TEXT(",");
+			}
+			bFirst = false;
+			WriteOne(I);
+		}
+		ValueStr += TEXT(")");
+	}
+
 	// Reads "(a, b, c)", calling ReadOne for each element; null on malformed text.
 	template <typename FunctionType>
 	const TCHAR* ImportList(const TCHAR* Buffer, FunctionType&& ReadOne)
@@ -165,16 +187,10 @@ uint32 FArrayProperty::GetValueTypeHash(const void* Src) const
 void FArrayProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue, const void*, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	FScriptArrayHelper Helper(this, PropertyValue);
-	ValueStr += TEXT("(");
-	for (int32 I = 0; I < Helper.Num(); ++I)
+	ExportList(ValueStr, Helper, Helper.Num(), [&](int32 I)
 	{
-		if (I > 0)
-		{
-			ValueStr += TEXT(",");
-		}
 		Inner->ExportTextItem(ValueStr, Helper.GetRawPtr(I), nullptr, Parent, PortFlags | PPF_Delimited, ExportRootScope);
-	}
-	ValueStr += TEXT(")");
+	});
 }
 
 const TCHAR* FArrayProperty::ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags, UObject* OwnerObject) const
@@ -325,22 +341,10 @@ uint32 FSetProperty::GetValueTypeHash(const void* Src) const
 void FSetProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue, const void*, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	FScriptSetHelper Helper(this, PropertyValue);
-	ValueStr += TEXT("(");
-	bool bFirst = true;
-	for (int32 I = 0; I < Helper.GetMaxIndex(); ++I)
+	ExportList(ValueStr, Helper, Helper.GetMaxIndex(), [&](int32 I)
 	{
-		if (!Helper.IsValidIndex(I))
-		{
-			continue;
-		}
-		if (!bFirst)
-		{
-			ValueStr += TEXT(",");
-		}
-		bFirst = false;
 		ElementProp->ExportTextItem(ValueStr, Helper.GetElementPtr(I), nullptr, Parent, PortFlags | PPF_Delimited, ExportRootScope);
-	}
-	ValueStr += TEXT(")");
+	});
 }
 
 const TCHAR* FSetProperty::ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags, UObject* OwnerObject) const
@@ -515,26 +519,14 @@ uint32 FMapProperty::GetValueTypeHash(const void* Src) const
 void FMapProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue, const void*, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	FScriptMapHelper Helper(this, PropertyValue);
-	ValueStr += TEXT("(");
-	bool bFirst = true;
-	for (int32 I = 0; I < Helper.GetMaxIndex(); ++I)
+	ExportList(ValueStr, Helper, Helper.GetMaxIndex(), [&](int32 I)
 	{
-		if (!Helper.IsValidIndex(I))
-		{
-			continue;
-		}
-		if (!bFirst)
-		{
-			ValueStr += TEXT(",");
-		}
-		bFirst = false;
 		ValueStr += TEXT("(");
 		KeyProp->ExportTextItem(ValueStr, Helper.GetKeyPtr(I), nullptr, Parent, PortFlags | PPF_Delimited, ExportRootScope);
 		ValueStr += TEXT(",");
 		ValueProp->ExportTextItem(ValueStr, Helper.GetValuePtr(I), nullptr, Parent, PortFlags | PPF_Delimited, ExportRootScope);
 		ValueStr += TEXT(")");
-	}
-	ValueStr += TEXT(")");
+	});
 }
 
 const TCHAR* FMapProperty::ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags, UObject* OwnerObject) const
