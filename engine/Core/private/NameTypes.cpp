@@ -3,7 +3,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
-#include <vector>
+#include <deque>
 
 namespace
 {
@@ -12,7 +12,8 @@ namespace
 	struct FNameTable
 	{
 		std::mutex Mutex;
-		std::vector<FString> Entries{FString(TEXT("None"))};
+		// A deque keeps entries in place as it grows, so their addresses stay valid.
+		std::deque<FString> Entries{FString(TEXT("None"))};
 		std::unordered_map<std::u16string, int32> IndexByFoldedText{{u"none", 0}};
 
 		static FNameTable& Get()
@@ -51,7 +52,7 @@ namespace
 			return Index;
 		}
 
-		FString Text(int32 Index)
+		const FString& Text(int32 Index)
 		{
 			std::lock_guard<std::mutex> Lock(Mutex);
 			return Entries[size_t(Index)];
@@ -129,8 +130,8 @@ int32 FName::Compare(const FName& Other) const
 	{
 		return Number - Other.Number;
 	}
-	const FString A = GetPlainNameString();
-	const FString B = Other.GetPlainNameString();
+	const FString& A = FNameTable::Get().Text(EntryIndex);
+	const FString& B = FNameTable::Get().Text(Other.EntryIndex);
 	const int32 Shorter = A.Len() < B.Len() ? A.Len() : B.Len();
 	const int32 Prefix = FCString::Strnicmp(*A, *B, SIZE_T(Shorter));
 	return Prefix != 0 ? Prefix : A.Len() - B.Len();

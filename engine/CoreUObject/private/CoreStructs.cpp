@@ -1,4 +1,4 @@
-// Reflection of the Core module's value types, which Core itself cannot declare.
+// Reflection of the Core module's value types and enums, which Core itself cannot declare.
 #include "PropertyText.h"
 #include "UObject/Registration.h"
 
@@ -86,6 +86,8 @@ struct TStructOpsTypeTraits<FTimespan> : TStructOpsTypeTraitsBase2<FTimespan>
 
 static FPackageRegistrant CoreStructsRegistrant(TEXT("/Script/CoreUObject"), [](FPackageBuilder& Package)
 {
+	Package.EnumWithForm<ESearchCase::Type>(TEXT("ESearchCase"), UEnum::ECppForm::Namespaced, {{TEXT("CaseSensitive"), 0}, {TEXT("IgnoreCase"), 1}});
+	Package.EnumWithForm<ESearchDir::Type>(TEXT("ESearchDir"), UEnum::ECppForm::Namespaced, {{TEXT("FromStart"), 0}, {TEXT("FromEnd"), 1}});
 	Package.Struct<FDateTime>(TEXT("DateTime"));
 	Package.Struct<FGuid>(TEXT("Guid"));
 	Package.Struct<FTimespan>(TEXT("Timespan"));

@@ -104,10 +104,15 @@ public:
 		return Index;
 	}
 	template <typename... ArgTypes>
-	T& Emplace_GetRef(ArgTypes&&... Args) { return GetData()[Emplace(std::forward<ArgTypes>(Args)...)]; }
+	T& Emplace_GetRef(ArgTypes&&... Args)
+	{
+		// The index first: the addition may move the storage.
+		const int32 Index = Emplace(std::forward<ArgTypes>(Args)...);
+		return GetData()[Index];
+	}
 	int32 Add(const T& Item) { return Emplace(Item); }
 	int32 Add(T&& Item) { return Emplace(std::move(Item)); }
-	T& Add_GetRef(const T& Item) { return GetData()[Emplace(Item)]; }
+	T& Add_GetRef(const T& Item) { return Emplace_GetRef(Item); }
 	void Push(const T& Item) { Add(Item); }
 	void Push(T&& Item) { Add(std::move(Item)); }
 	int32 AddUnique(const T& Item)
