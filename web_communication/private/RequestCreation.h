@@ -1,0 +1,8 @@
+#pragma once
+
+#include "WebCommunicationRequestCompleteObject.h"
+
+// A new callback object: no name, no flags, the callback class itself as its outer.
+// The caller fills request, requestID and target. Used by the creator nodes and by
+// the completion handlers that start follow-up requests.
+UWebCommunicationRequestCompleteObject* newRequestCompleteObject();
