@@ -83,8 +83,10 @@ void FScriptArray::ResizeTo(int32 NewMax, int32 ElementSize, uint32 Alignment)
 
 void FScriptArray::ResizeGrow(int32 ElementSize, uint32 Alignment)
 {
-	// Grows by about 3/8 plus a constant, so that repeated additions stay amortised O(1).
-	const int64 Grown = int64(ArrayNum) + 3 * int64(ArrayNum) / 8 + 16;
+	// A first allocation of a few elements keeps small arrays small; later ones grow
+	// by about 3/8 plus a constant, so that repeated additions stay amortised O(1).
+	constexpr int32 FirstGrow = 4;
+	const int64 Grown = (ArrayMax == 0 && ArrayNum <= FirstGrow) ? FirstGrow : int64(ArrayNum) + 3 * int64(ArrayNum) / 8 + 16;
 	const int64 Limit = int64(MAX_int32);
 	ResizeTo(int32(Grown > Limit ? Limit : Grown), ElementSize, Alignment);
 }

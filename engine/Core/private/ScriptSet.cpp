@@ -4,7 +4,8 @@
 
 namespace
 {
-	constexpr int32 FlagBits = 32;
+	// The bucket index a free slot carries instead of a bucket.
+	constexpr int32 FreeSlotMarker = -2;
 }
 
 FScriptSet::~FScriptSet()
@@ -15,11 +16,11 @@ FScriptSet::~FScriptSet()
 
 FScriptSet::FScriptSet(FScriptSet&& Other) noexcept
 	: Slots(std::move(Other.Slots))
-	, AllocationFlags(std::move(Other.AllocationFlags))
 	, FirstFreeIndex(std::exchange(Other.FirstFreeIndex, INDEX_NONE))
 	, NumFreeIndices(std::exchange(Other.NumFreeIndices, 0))
 	, Hash(std::exchange(Other.Hash, nullptr))
 	, HashSize(std::exchange(Other.HashSize, 0))
+	, InlineBucket(std::exchange(Other.InlineBucket, INDEX_NONE))
 {
 }
 
@@ -29,34 +30,23 @@ FScriptSet& FScriptSet::operator=(FScriptSet&& Other) noexcept
 	{
 		FMemory::Free(Hash);
 		Slots = std::move(Other.Slots);
-		AllocationFlags = std::move(Other.AllocationFlags);
 		FirstFreeIndex = std::exchange(Other.FirstFreeIndex, INDEX_NONE);
 		NumFreeIndices = std::exchange(Other.NumFreeIndices, 0);
 		Hash = std::exchange(Other.Hash, nullptr);
 		HashSize = std::exchange(Other.HashSize, 0);
+		InlineBucket = std::exchange(Other.InlineBucket, INDEX_NONE);
 	}
 	return *this;
 }
 
-bool FScriptSet::IsAllocated(int32 Index) const
+bool FScriptSet::IsAllocated(int32 Index, const FScriptSetLayout& Layout) const
 {
-	return (AllocationFlags[Index / FlagBits] >> (Index % FlagBits)) & 1u;
+	return SlotHashIndex(Index, Layout) != FreeSlotMarker;
 }
 
-void FScriptSet::SetAllocated(int32 Index, bool bAllocated)
+bool FScriptSet::IsValidIndex(int32 Index, const FScriptSetLayout& Layout) const
 {
-	while (AllocationFlags.Num() <= Index / FlagBits)
-	{
-		AllocationFlags.Add(0u);
-	}
-	const uint32 Bit = 1u << (Index % FlagBits);
-	uint32& Word = AllocationFlags[Index / FlagBits];
-	Word = bAllocated ? (Word | Bit) : (Word & ~Bit);
-}
-
-bool FScriptSet::IsValidIndex(int32 Index) const
-{
-	return Index >= 0 && Index < Slots.Num() && IsAllocated(Index);
+	return Index >= 0 && Index < Slots.Num() && IsAllocated(Index, Layout);
 }
 
 int32& FScriptSet::SlotHashNext(int32 Index, const FScriptSetLayout& Layout) const
@@ -77,23 +67,33 @@ int32& FScriptSet::FreeNext(int32 Index, const FScriptSetLayout& Layout) const
 
 int32 FScriptSet::HashSizeFor(int32 NumElements)
 {
-	// Two elements per bucket on average, at least eight buckets, a power of two.
+	// Up to eight elements share one bucket; beyond, two per bucket on average,
+	// a power of two.
+	if (NumElements <= 8)
+	{
+		return 1;
+	}
 	int32 Size = 8;
 	while (Size < NumElements / 2 + 8 && Size < (1 << 30))
 	{
 		Size <<= 1;
 	}
-	return NumElements < 4 ? 1 : Size;
+	return Size;
 }
 
 void FScriptSet::ResizeHash(int32 NewHashSize)
 {
 	FMemory::Free(Hash);
-	Hash = static_cast<int32*>(FMemory::Malloc(SIZE_T(NewHashSize) * sizeof(int32)));
+	Hash = nullptr;
 	HashSize = NewHashSize;
+	if (HashSize > 1)
+	{
+		Hash = static_cast<int32*>(FMemory::Malloc(SIZE_T(HashSize) * sizeof(int32)));
+	}
+	int32* Heads = Buckets();
 	for (int32 I = 0; I < HashSize; ++I)
 	{
-		Hash[I] = INDEX_NONE;
+		Heads[I] = INDEX_NONE;
 	}
 }
 
@@ -110,7 +110,9 @@ int32 FScriptSet::AddUninitialized(const FScriptSetLayout& Layout)
 	{
 		Index = Slots.Add(1, Layout.Size, Layout.Alignment);
 	}
-	SetAllocated(Index, true);
+	// In use from now on; Link (or Rehash) gives it its bucket.
+	SlotHashIndex(Index, Layout) = 0;
+	SlotHashNext(Index, Layout) = INDEX_NONE;
 	return Index;
 }
 
@@ -123,30 +125,32 @@ void FScriptSet::Link(int32 Index, uint32 KeyHash, const FScriptSetLayout& Layou
 		return; // Rehash linked the new element too.
 	}
 	const int32 Bucket = int32(KeyHash & uint32(HashSize - 1));
+	int32* Heads = Buckets();
 	SlotHashIndex(Index, Layout) = Bucket;
-	SlotHashNext(Index, Layout) = Hash[Bucket];
-	Hash[Bucket] = Index;
+	SlotHashNext(Index, Layout) = Heads[Bucket];
+	Heads[Bucket] = Index;
 }
 
 void FScriptSet::Rehash(const FScriptSetLayout& Layout, FHashFn HashFn, const void* Context)
 {
 	ResizeHash(HashSizeFor(Num()));
+	int32* Heads = Buckets();
 	for (int32 Index = 0; Index < Slots.Num(); ++Index)
 	{
-		if (IsAllocated(Index))
+		if (IsAllocated(Index, Layout))
 		{
 			const int32 Bucket = int32(HashFn(Context, GetData(Index, Layout)) & uint32(HashSize - 1));
 			SlotHashIndex(Index, Layout) = Bucket;
-			SlotHashNext(Index, Layout) = Hash[Bucket];
-			Hash[Bucket] = Index;
+			SlotHashNext(Index, Layout) = Heads[Bucket];
+			Heads[Bucket] = Index;
 		}
 	}
 }
 
 void FScriptSet::RemoveAt(int32 Index, const FScriptSetLayout& Layout, FDestructFn Destruct, const void* Context)
 {
-	check(IsValidIndex(Index));
-	int32* Link = &Hash[SlotHashIndex(Index, Layout)];
+	check(IsValidIndex(Index, Layout));
+	int32* Link = &Buckets()[SlotHashIndex(Index, Layout)];
 	while (*Link != Index)
 	{
 		check(*Link != INDEX_NONE);
@@ -155,7 +159,7 @@ void FScriptSet::RemoveAt(int32 Index, const FScriptSetLayout& Layout, FDestruct
 	*Link = SlotHashNext(Index, Layout);
 
 	Destruct(Context, GetData(Index, Layout));
-	SetAllocated(Index, false);
+	SlotHashIndex(Index, Layout) = FreeSlotMarker;
 	FreeNext(Index, Layout) = FirstFreeIndex;
 	FirstFreeIndex = Index;
 	++NumFreeIndices;
@@ -167,7 +171,7 @@ int32 FScriptSet::FindIndex(const void* Key, uint32 KeyHash, const FScriptSetLay
 	{
 		return INDEX_NONE;
 	}
-	for (int32 Index = Hash[KeyHash & uint32(HashSize - 1)]; Index != INDEX_NONE; Index = SlotHashNext(Index, Layout))
+	for (int32 Index = Buckets()[KeyHash & uint32(HashSize - 1)]; Index != INDEX_NONE; Index = SlotHashNext(Index, Layout))
 	{
 		if (Equals(Context, Key, GetData(Index, Layout)))
 		{
@@ -181,18 +185,18 @@ void FScriptSet::Empty(int32 Slack, const FScriptSetLayout& Layout, FDestructFn 
 {
 	for (int32 Index = 0; Index < Slots.Num(); ++Index)
 	{
-		if (IsAllocated(Index))
+		if (IsAllocated(Index, Layout))
 		{
 			Destruct(Context, GetData(Index, Layout));
 		}
 	}
 	Slots.Empty(Slack, Layout.Size, Layout.Alignment);
-	AllocationFlags.Empty();
 	FirstFreeIndex = INDEX_NONE;
 	NumFreeIndices = 0;
 	FMemory::Free(Hash);
 	Hash = nullptr;
 	HashSize = 0;
+	InlineBucket = INDEX_NONE;
 }
 
 void FScriptSet::Reserve(int32 Number, const FScriptSetLayout& Layout)
@@ -204,25 +208,20 @@ void FScriptSet::CopyFrom(const FScriptSet& Other, const FScriptSetLayout& Layou
 {
 	check(Slots.Num() == 0);
 	Slots.Add(Other.Slots.Num(), Layout.Size, Layout.Alignment);
-	AllocationFlags = Other.AllocationFlags;
 	FirstFreeIndex = Other.FirstFreeIndex;
 	NumFreeIndices = Other.NumFreeIndices;
 	for (int32 Index = 0; Index < Slots.Num(); ++Index)
 	{
-		if (IsAllocated(Index))
+		if (Other.IsAllocated(Index, Layout))
 		{
 			Copy(Context, GetData(Index, Layout), Other.GetData(Index, Layout));
-			SlotHashNext(Index, Layout) = Other.SlotHashNext(Index, Layout);
-			SlotHashIndex(Index, Layout) = Other.SlotHashIndex(Index, Layout);
 		}
-		else
-		{
-			FreeNext(Index, Layout) = Other.FreeNext(Index, Layout);
-		}
+		SlotHashNext(Index, Layout) = Other.SlotHashNext(Index, Layout);
+		SlotHashIndex(Index, Layout) = Other.SlotHashIndex(Index, Layout);
 	}
 	if (Other.HashSize > 0)
 	{
 		ResizeHash(Other.HashSize);
-		FMemory::Memcpy(Hash, Other.Hash, SIZE_T(HashSize) * sizeof(int32));
+		FMemory::Memcpy(Buckets(), Other.Buckets(), SIZE_T(HashSize) * sizeof(int32));
 	}
 }

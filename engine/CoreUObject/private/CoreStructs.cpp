@@ -2,6 +2,7 @@
 #include "PropertyText.h"
 #include "UObject/Registration.h"
 
+#include "Math/Color.h"
 #include "Misc/DateTime.h"
 #include "Misc/Guid.h"
 #include "Misc/Timespan.h"
@@ -78,6 +79,21 @@ struct TStructOpsTypeTraits<FGuid> : TStructOpsTypeTraitsBase2<FGuid>
 	}
 };
 
+// Colours compare and hash by value, so sets and maps of them work through reflection.
+template <>
+struct TStructOpsTypeTraits<FColor> : TStructOpsTypeTraitsBase2<FColor>
+{
+	static constexpr bool WithIdenticalViaEquality = true;
+	static constexpr bool WithGetTypeHash = true;
+};
+
+template <>
+struct TStructOpsTypeTraits<FLinearColor> : TStructOpsTypeTraitsBase2<FLinearColor>
+{
+	static constexpr bool WithIdenticalViaEquality = true;
+	static constexpr bool WithGetTypeHash = true;
+};
+
 template <>
 struct TStructOpsTypeTraits<FTimespan> : TStructOpsTypeTraitsBase2<FTimespan>
 {
@@ -91,4 +107,14 @@ static FPackageRegistrant CoreStructsRegistrant(TEXT("/Script/CoreUObject"), [](
 	Package.Struct<FDateTime>(TEXT("DateTime"));
 	Package.Struct<FGuid>(TEXT("Guid"));
 	Package.Struct<FTimespan>(TEXT("Timespan"));
+	Package.Struct<FColor>(TEXT("Color"))
+		.Property(TEXT("B"), &FColor::B)
+		.Property(TEXT("G"), &FColor::G)
+		.Property(TEXT("R"), &FColor::R)
+		.Property(TEXT("A"), &FColor::A);
+	Package.Struct<FLinearColor>(TEXT("LinearColor"))
+		.Property(TEXT("R"), &FLinearColor::R)
+		.Property(TEXT("G"), &FLinearColor::G)
+		.Property(TEXT("B"), &FLinearColor::B)
+		.Property(TEXT("A"), &FLinearColor::A);
 });

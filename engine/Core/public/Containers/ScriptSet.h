@@ -44,7 +44,7 @@ public:
 
 	int32 Num() const { return Slots.Num() - NumFreeIndices; }
 	int32 GetMaxIndex() const { return Slots.Num(); }
-	bool IsValidIndex(int32 Index) const;
+	bool IsValidIndex(int32 Index, const FScriptSetLayout& Layout) const;
 
 	void* GetData(int32 Index, const FScriptSetLayout& Layout)
 	{
@@ -72,17 +72,21 @@ public:
 
 private:
 	static int32 HashSizeFor(int32 NumElements);
-	bool IsAllocated(int32 Index) const;
-	void SetAllocated(int32 Index, bool bAllocated);
+	bool IsAllocated(int32 Index, const FScriptSetLayout& Layout) const;
+	int32* Buckets() { return HashSize == 1 ? &InlineBucket : Hash; }
+	const int32* Buckets() const { return HashSize == 1 ? &InlineBucket : Hash; }
 	int32& SlotHashNext(int32 Index, const FScriptSetLayout& Layout) const;
 	int32& SlotHashIndex(int32 Index, const FScriptSetLayout& Layout) const;
 	int32& FreeNext(int32 Index, const FScriptSetLayout& Layout) const;
 	void ResizeHash(int32 NewHashSize);
 
+	// A free slot is marked in its bucket index and links the free list through
+	// its hash link, so slots need no separate allocation flags. Small sets keep
+	// their single bucket inline: most sets (JSON objects, headers) never allocate a hash.
 	FScriptArray Slots;
-	TArray<uint32> AllocationFlags;
 	int32 FirstFreeIndex = INDEX_NONE;
 	int32 NumFreeIndices = 0;
 	int32* Hash = nullptr;
 	int32 HashSize = 0;
+	int32 InlineBucket = INDEX_NONE;
 };

@@ -71,7 +71,7 @@ public:
 	int32 Num() const { return Storage.Num(); }
 	bool IsEmpty() const { return Num() == 0; }
 	int32 GetMaxIndex() const { return Storage.GetMaxIndex(); }
-	bool IsValidIndex(int32 Index) const { return Storage.IsValidIndex(Index); }
+	bool IsValidIndex(int32 Index) const { return Storage.IsValidIndex(Index, Layout); }
 	T& operator[](int32 Index) { check(IsValidIndex(Index)); return Slot(Index).Value; }
 	const T& operator[](int32 Index) const { check(IsValidIndex(Index)); return Slot(Index).Value; }
 

@@ -611,7 +611,7 @@ public:
 
 	int32 Num() const { return Set->Num(); }
 	int32 GetMaxIndex() const { return Set->GetMaxIndex(); }
-	bool IsValidIndex(int32 Index) const { return Set->IsValidIndex(Index); }
+	bool IsValidIndex(int32 Index) const { return Set->IsValidIndex(Index, Layout); }
 	uint8* GetElementPtr(int32 Index) { return static_cast<uint8*>(Set->GetData(Index, Layout)); }
 	// Adds an initialised element, unhashed; call Rehash once it is filled in.
 	int32 AddDefaultValue_Invalid_NeedsRehash();
@@ -637,7 +637,7 @@ public:
 
 	int32 Num() const { return Map->Num(); }
 	int32 GetMaxIndex() const { return Map->GetMaxIndex(); }
-	bool IsValidIndex(int32 Index) const { return Map->IsValidIndex(Index); }
+	bool IsValidIndex(int32 Index) const { return Map->IsValidIndex(Index, Layout.SetLayout); }
 	uint8* GetPairPtr(int32 Index) { return static_cast<uint8*>(Map->GetData(Index, Layout.SetLayout)); }
 	uint8* GetKeyPtr(int32 Index) { return GetPairPtr(Index); }
 	uint8* GetValuePtr(int32 Index) { return GetPairPtr(Index) + Layout.ValueOffset; }
