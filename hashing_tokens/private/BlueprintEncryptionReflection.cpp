@@ -33,7 +33,10 @@ namespace
 			.Function<&UTokens::K2_EncodeToken_RS>(TEXT("K2_EncodeToken_RS"),
 				{TEXT("Audience"), TEXT("Issuer"), TEXT("Subject"), TEXT("PayloadClaimType"), TEXT("PayloadClaim"), TEXT("PublicKey"),
 					TEXT("PublicKeyPassword"), TEXT("PrivateKey"), TEXT("PrivateKeyPassword"), TEXT("Algorithm"), TEXT("ExpiresAt")})
-			.Function<&UTokens::K2_DecodeToken>(TEXT("K2_DecodeToken"), {TEXT("JWT")});
+			.Function<&UTokens::K2_DecodeToken>(TEXT("K2_DecodeToken"), {TEXT("JWT")})
+			.CustomFunction(TEXT("SerializeStructToString"), &UTokens::execSerializeStructToString, FUNC_BlueprintCallable | FUNC_Static,
+				{Param<int32>(TEXT("Struct"), CPF_OutParm | CPF_ConstParm | CPF_ReferenceParm), Param<FString>(TEXT("OutJsonString"), CPF_OutParm),
+					Param<bool>(TEXT("ReturnValue"), CPF_OutParm | CPF_ReturnParm)});
 	}
 
 	const FPackageRegistrant Registrant(TEXT("/Script/BlueprintEncryption"), &RegisterBlueprintEncryption);

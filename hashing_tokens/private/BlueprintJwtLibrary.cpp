@@ -5,6 +5,8 @@
 #include "Jwt/JwtToken.h"
 #include "TextBytes.h"
 
+#include "JsonObjectConverter.h"
+
 #include <chrono>
 
 namespace
@@ -12,6 +14,9 @@ namespace
 	constexpr int64 TicksPerSecond = 10'000'000; // the clock counts 100-nanosecond ticks
 
 	const FString FailedToken(TEXT("ERROR"));
+
+	/** Shown by the engine when a Blueprint wires something other than a variable to the struct pin. */
+	const TCHAR* const MissingInputPropertyMessage = TEXT("Failed to resolve the input parameter for SerializeStructToString.");
 
 	/** UTC wall-clock time in 100-nanosecond ticks since 1970-01-01 00:00:00 UTC. */
 	int64 ReadClockTicks()
@@ -117,4 +122,31 @@ TMap<FString, FString> UBlueprintJwtLibrary::K2_DecodeToken(FString JWT)
 		Claims.Add(FString::FromUtf8(Name), FString::FromUtf8(ClaimJson::Write(Value)));
 	}
 	return Claims;
+}
+
+DEFINE_FUNCTION(UBlueprintJwtLibrary::execSerializeStructToString)
+{
+	(void)Context;
+	// The wildcard is evaluated in place: a variable leaves its property and address in the frame, whatever its type.
+	Stack.MostRecentProperty = nullptr;
+	Stack.MostRecentPropertyAddress = nullptr;
+	Stack.StepCompiledIn(nullptr);
+	const FProperty* StructArgument = Stack.MostRecentProperty;
+	const void* StructAddress = Stack.MostRecentPropertyAddress;
+	P_GET_PROPERTY_REF(FStrProperty, OutJsonString);
+	P_FINISH;
+
+	bool bSerialized = false;
+	if (!StructArgument || !StructAddress)
+	{
+		FFrame::KismetExecutionMessage(*FText::FromString(MissingInputPropertyMessage).ToString());
+	}
+	else if (const FStructProperty* StructProperty = CastField<FStructProperty>(StructArgument))
+	{
+		bSerialized = FJsonObjectConverter::UStructToJsonObjectString(StructProperty->Struct, StructAddress, OutJsonString, 0, 0, 0, true);
+	}
+	if (RESULT_PARAM)
+	{
+		*static_cast<bool*>(RESULT_PARAM) = bSerialized;
+	}
 }

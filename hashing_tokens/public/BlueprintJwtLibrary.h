@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 #include "Kismet/BlueprintFunctionLibrary.h"
 #include "UObject/ObjectMacros.h"
+#include "UObject/Stack.h"
 
 UENUM(BlueprintType)
 enum class EHSAlgorithm : uint8
@@ -51,4 +52,13 @@ public:
 	 */
 	UFUNCTION(BlueprintCallable, Category = "JWT")
 	static TMap<FString, FString> K2_DecodeToken(FString JWT);
+
+	/**
+	 * SerializeStructToString(const ref Struct: any struct, out OutJsonString: FString) -> bool. Replaces OutJsonString with
+	 * the struct as pretty-printed JSON from the engine's converter, whose keys are the members' stored names with the first
+	 * letter lowered and "ID" written "Id". False, OutJsonString untouched, when the argument is not a struct or cannot be
+	 * converted; an argument that is not a variable at all raises a script exception.
+	 */
+	UFUNCTION(BlueprintCallable, CustomThunk, Category = "JWT", meta = (CustomStructureParam = "Struct"))
+	DECLARE_FUNCTION(execSerializeStructToString);
 };

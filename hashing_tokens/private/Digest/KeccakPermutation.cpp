@@ -89,10 +89,9 @@ namespace
 
 	/**
 	 * Keccak-f[1600]. The lanes are copied into locals indexed only by constants, so that the compiler
-	 * can keep them in registers. A second build for processors with BMI1 is chosen at load time: its
-	 * and-not instruction does chi's (~B & C) in one step.
+	 * can keep them in registers.
 	 */
-	__attribute__((target_clones("bmi", "default"))) void Permute(std::uint64_t* State)
+	[[gnu::always_inline]] inline void PermuteLanes(std::uint64_t* State)
 	{
 		std::uint64_t Lanes[25];
 		std::uint64_t Scratch[25];
@@ -104,6 +103,28 @@ namespace
 			Round(Scratch, Lanes, RoundConstants[RoundIndex + 1]);
 		}
 		Unroll<25>([&](auto Lane) { State[Lane] = Lanes[Lane]; });
+	}
+
+	/** For processors with BMI1, whose and-not instruction does chi's (~B & C) in one step. */
+	__attribute__((target("bmi"))) void PermuteWithBmi(std::uint64_t* State)
+	{
+		PermuteLanes(State);
+	}
+
+	void PermutePortable(std::uint64_t* State)
+	{
+		PermuteLanes(State);
+	}
+
+	/**
+	 * The build for this processor, chosen on first use. Not by an ifunc resolver (target_clones): those
+	 * run while the program is being loaded, before a sanitizer's runtime is ready, and the thread
+	 * sanitizer's instrumentation of the resolver crashes the program before main.
+	 */
+	void Permute(std::uint64_t* State)
+	{
+		static void (*const Chosen)(std::uint64_t*) = __builtin_cpu_supports("bmi") ? &PermuteWithBmi : &PermutePortable;
+		Chosen(State);
 	}
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Dom/JsonValue.h"
+#include "UObject/UnrealType.h"
+
+// Numbers and enumerators between number properties and JSON values.
+namespace JsonNumericValues
+{
+	// A number member's value: floating-point values as numbers (NaN and infinities,
+	// which JSON cannot hold, as null), integers as exact integers, read as unsigned
+	// for unsigned kinds so that no 64-bit value is rounded or turns negative. Null
+	// for a numeric kind that is neither floating point nor integer.
+	TSharedPtr<FJsonValue> NumberToJson(const FNumericProperty& Property, const void* Value);
+
+	// Stores a JSON value in a number member: floating point from the value's number;
+	// integers as IntegerFromJson does. False for a kind that is neither.
+	bool JsonToNumber(const FJsonValue& Value, const FNumericProperty& Property, void* Data);
+
+	// Stores a JSON value in an integer member: a string by its leading digits as the C
+	// runtime's _wtoi64 reads them (unsigned kinds read non-negative text over their
+	// whole range); an integer literal exactly; any other number truncated toward zero.
+	// What lies beyond 64 bits is clamped to the 64-bit range of the member's
+	// signedness, NaN gives 0, and the member's own type then keeps the low bits.
+	void JsonToInteger(const FJsonValue& Value, const FNumericProperty& Property, void* Data);
+
+	// The enumerator name of a value without the enum's prefix; "" when no enumerator
+	// has that value.
+	TSharedPtr<FJsonValue> EnumeratorToJson(const UEnum* Enum, int64 Value);
+
+	// Stores the value of the enumerator named Name (with or without the enum's
+	// prefix, ignoring case); false, leaving the member unchanged, when none is.
+	bool EnumeratorFromName(const FString& Name, const UEnum* Enum, const FNumericProperty& Property, void* Data);
+}

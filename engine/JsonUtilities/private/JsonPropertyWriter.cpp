@@ -1,0 +1,277 @@
+#include "JsonPropertyWriter.h"
+
+#include "JsonNestingLevel.h"
+#include "JsonNumericValues.h"
+#include "JsonObjectWrapper.h"
+
+#include <utility>
+
+namespace
+{
+	TSharedPtr<FJsonValue> ExportedTextToJson(const FProperty* Property, const void* Value)
+	{
+		FString Text;
+		Property->ExportTextItem(Text, Value, nullptr, nullptr, PPF_None);
+		return MakeShared<FJsonValueString>(std::move(Text));
+	}
+
+	// The field name of a map pair: the key's JSON value as text, or, for a key that
+	// is an array or object, the key's exported text, or, failing that, its slot.
+	FString MapFieldName(const FJsonValue& KeyJson, const FProperty* KeyProperty, const void* Key, int32 StorageIndex)
+	{
+		FString Name;
+		if (KeyJson.TryGetString(Name))
+		{
+			return Name;
+		}
+		KeyProperty->ExportTextItem(Name, Key, nullptr, nullptr, PPF_None);
+		return Name.IsEmpty() ? FString::Printf(TEXT("Unparsed Key %d"), StorageIndex) : Name;
+	}
+
+	// An object on the list of objects being written for as long as it lives.
+	class FObjectBeingWritten
+	{
+	public:
+		FObjectBeingWritten(TArray<const UObject*>& InObjects, const UObject* Object) : Objects(InObjects) { Objects.Add(Object); }
+		~FObjectBeingWritten() { Objects.Pop(); }
+		FObjectBeingWritten(const FObjectBeingWritten&) = delete;
+		FObjectBeingWritten& operator=(const FObjectBeingWritten&) = delete;
+
+	private:
+		TArray<const UObject*>& Objects;
+	};
+}
+
+bool FJsonPropertyWriter::StructToJsonFields(const UStruct* Type, const void* Data, TMap<FString, TSharedPtr<FJsonValue>>& OutFields, int64 CheckFlags, int64 SkipFlags)
+{
+	const int64 EffectiveSkipFlags = SkipFlags != 0 ? SkipFlags : JsonPropertyFlags::DefaultWriteSkipFlags;
+	if (Type == FJsonObjectWrapper::StaticStruct())
+	{
+		// The wrapped object stands for the struct; its text member is not consulted.
+		if (const TSharedPtr<FJsonObject>& Wrapped = static_cast<const FJsonObjectWrapper*>(Data)->JsonObject)
+		{
+			OutFields = Wrapped->Values;
+		}
+		return true;
+	}
+	for (TFieldIterator<FProperty> It(Type); It; ++It)
+	{
+		const FProperty* Property = *It;
+		if (!JsonPropertyFlags::IsMemberIncluded(*Property, CheckFlags, EffectiveSkipFlags))
+		{
+			continue;
+		}
+		TSharedPtr<FJsonValue> Value = PropertyToJsonWithDim(Property, Property->ContainerPtrToValuePtr<void>(Data), CheckFlags, EffectiveSkipFlags, nullptr);
+		if (!Value)
+		{
+			return false;
+		}
+		OutFields.Add(JsonKeyForProperty(*Property, KeyStyle), std::move(Value));
+	}
+	return true;
+}
+
+TSharedPtr<FJsonValue> FJsonPropertyWriter::PropertyToJsonWithDim(const FProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty)
+{
+	if (Property->ArrayDim == 1)
+	{
+		return PropertyValueToJson(Property, Value, CheckFlags, SkipFlags, OuterProperty);
+	}
+	// The JSON writers need a value for every entry, so an element that cannot be
+	// converted fails the whole member rather than leaving a hole.
+	TArray<TSharedPtr<FJsonValue>> Elements;
+	Elements.Reserve(Property->ArrayDim);
+	for (int32 Index = 0; Index < Property->ArrayDim; ++Index)
+	{
+		TSharedPtr<FJsonValue> Element = PropertyValueToJson(Property, static_cast<const uint8*>(Value) + SIZE_T(Index) * Property->ElementSize, CheckFlags, SkipFlags, OuterProperty);
+		if (!Element)
+		{
+			return nullptr;
+		}
+		Elements.Add(std::move(Element));
+	}
+	return MakeShared<FJsonValueArray>(std::move(Elements));
+}
+
+TSharedPtr<FJsonValue> FJsonPropertyWriter::PropertyValueToJson(const FProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty)
+{
+	if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(Property))
+	{
+		return JsonNumericValues::EnumeratorToJson(EnumProperty->GetEnum(), EnumProperty->GetUnderlyingProperty()->GetSignedIntPropertyValue(Value));
+	}
+	if (const FNumericProperty* NumericProperty = CastField<FNumericProperty>(Property))
+	{
+		if (const UEnum* Enum = NumericProperty->GetIntPropertyEnum())
+		{
+			return JsonNumericValues::EnumeratorToJson(Enum, NumericProperty->GetSignedIntPropertyValue(Value));
+		}
+		return JsonNumericValues::NumberToJson(*NumericProperty, Value);
+	}
+	if (const FBoolProperty* BoolProperty = CastField<FBoolProperty>(Property))
+	{
+		return MakeShared<FJsonValueBoolean>(BoolProperty->GetPropertyValue(Value));
+	}
+	if (Property->IsA<FStrProperty>())
+	{
+		return MakeShared<FJsonValueString>(FStrProperty::GetPropertyValue(Value));
+	}
+	if (Property->IsA<FTextProperty>())
+	{
+		return MakeShared<FJsonValueString>(FTextProperty::GetPropertyValue(Value).ToString());
+	}
+	if (const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))
+	{
+		return ArrayToJson(ArrayProperty, Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
+	}
+	if (const FSetProperty* SetProperty = CastField<FSetProperty>(Property))
+	{
+		return SetToJson(SetProperty, Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
+	}
+	if (const FMapProperty* MapProperty = CastField<FMapProperty>(Property))
+	{
+		return MapToJson(MapProperty, Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
+	}
+	if (const FStructProperty* StructProperty = CastField<FStructProperty>(Property))
+	{
+		return StructToJson(StructProperty, Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
+	}
+	if (const FObjectProperty* ObjectProperty = CastField<FObjectProperty>(Property))
+	{
+		return ObjectToJson(ObjectProperty, Value, CheckFlags, SkipFlags, OuterProperty);
+	}
+	return ExportedTextToJson(Property, Value);
+}
+
+TSharedPtr<FJsonValue> FJsonPropertyWriter::ArrayToJson(const FArrayProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags)
+{
+	const FJsonNestingLevel Level(Depth);
+	if (!Level.IsWithinBound())
+	{
+		return FailAtLimit();
+	}
+	FScriptArrayHelper Helper(Property, Value);
+	TArray<TSharedPtr<FJsonValue>> Elements;
+	Elements.Reserve(Helper.Num());
+	for (int32 Index = 0; Index < Helper.Num(); ++Index)
+	{
+		TSharedPtr<FJsonValue> Element = PropertyToJsonWithDim(Property->Inner, Helper.GetRawPtr(Index), CheckFlags, SkipFlags, Property);
+		if (Element)
+		{
+			Elements.Add(std::move(Element));
+		}
+		else if (!MayDropEntry())
+		{
+			return nullptr;
+		}
+	}
+	return MakeShared<FJsonValueArray>(std::move(Elements));
+}
+
+TSharedPtr<FJsonValue> FJsonPropertyWriter::SetToJson(const FSetProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags)
+{
+	const FJsonNestingLevel Level(Depth);
+	if (!Level.IsWithinBound())
+	{
+		return FailAtLimit();
+	}
+	FScriptSetHelper Helper(Property, Value);
+	TArray<TSharedPtr<FJsonValue>> Elements;
+	Elements.Reserve(Helper.Num());
+	for (int32 Index = 0; Index < Helper.GetMaxIndex(); ++Index)
+	{
+		if (!Helper.IsValidIndex(Index))
+		{
+			continue;
+		}
+		TSharedPtr<FJsonValue> Element = PropertyToJsonWithDim(Property->ElementProp, Helper.GetElementPtr(Index), CheckFlags, SkipFlags, Property);
+		if (Element)
+		{
+			Elements.Add(std::move(Element));
+		}
+		else if (!MayDropEntry())
+		{
+			return nullptr;
+		}
+	}
+	return MakeShared<FJsonValueArray>(std::move(Elements));
+}
+
+TSharedPtr<FJsonValue> FJsonPropertyWriter::MapToJson(const FMapProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags)
+{
+	const FJsonNestingLevel Level(Depth);
+	if (!Level.IsWithinBound())
+	{
+		return FailAtLimit();
+	}
+	FScriptMapHelper Helper(Property, Value);
+	const TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
+	for (int32 Index = 0; Index < Helper.GetMaxIndex(); ++Index)
+	{
+		if (!Helper.IsValidIndex(Index))
+		{
+			continue;
+		}
+		const TSharedPtr<FJsonValue> KeyJson = PropertyToJsonWithDim(Property->KeyProp, Helper.GetKeyPtr(Index), CheckFlags, SkipFlags, Property);
+		TSharedPtr<FJsonValue> ValueJson = PropertyToJsonWithDim(Property->ValueProp, Helper.GetValuePtr(Index), CheckFlags, SkipFlags, Property);
+		if (KeyJson && ValueJson)
+		{
+			Object->SetField(MapFieldName(*KeyJson, Property->KeyProp, Helper.GetKeyPtr(Index), Index), ValueJson);
+		}
+		else if (!MayDropEntry())
+		{
+			return nullptr;
+		}
+	}
+	return MakeShared<FJsonValueObject>(Object);
+}
+
+TSharedPtr<FJsonValue> FJsonPropertyWriter::StructToJson(const FStructProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags)
+{
+	const UScriptStruct* Struct = Property->Struct;
+	ICppStructOps* Ops = Struct->GetCppStructOps();
+	if (Struct != FJsonObjectWrapper::StaticStruct() && Ops && Ops->HasExportTextItem())
+	{
+		FString Text;
+		Ops->ExportTextItem(Text, Value, nullptr, nullptr, PPF_None, nullptr);
+		return MakeShared<FJsonValueString>(std::move(Text));
+	}
+	const FJsonNestingLevel Level(Depth);
+	if (!Level.IsWithinBound())
+	{
+		return FailAtLimit();
+	}
+	const TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
+	if (!StructToJsonFields(Struct, Value, Object->Values, CheckFlags, SkipFlags))
+	{
+		return nullptr;
+	}
+	return MakeShared<FJsonValueObject>(Object);
+}
+
+TSharedPtr<FJsonValue> FJsonPropertyWriter::ObjectToJson(const FObjectProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty)
+{
+	const UObject* Object = Property->GetObjectPropertyValue(Value);
+	const bool bInstanced = Property->HasAnyPropertyFlags(CPF_PersistentInstance) || (OuterProperty && OuterProperty->HasAnyPropertyFlags(CPF_PersistentInstance));
+	if (Object && bInstanced)
+	{
+		return InstancedObjectToJson(Object, CheckFlags, SkipFlags);
+	}
+	return ExportedTextToJson(Property, Value);
+}
+
+TSharedPtr<FJsonValue> FJsonPropertyWriter::InstancedObjectToJson(const UObject* Object, int64 CheckFlags, int64 SkipFlags)
+{
+	const FJsonNestingLevel Level(Depth);
+	if (!Level.IsWithinBound() || ObjectsBeingWritten.Contains(Object))
+	{
+		return FailAtLimit();
+	}
+	const FObjectBeingWritten Guard(ObjectsBeingWritten, Object);
+	const TSharedRef<FJsonObject> Json = MakeShared<FJsonObject>();
+	Json->SetStringField(JsonClassNameKey, Object->GetClass()->GetName());
+	if (!StructToJsonFields(Object->GetClass(), Object, Json->Values, CheckFlags, SkipFlags))
+	{
+		return nullptr;
+	}
+	return MakeShared<FJsonValueObject>(Json);
+}

@@ -1,0 +1,22 @@
+// Reflection of the module: package "/Script/ZkBPJson".
+#include "ZkBPJsonBPLib.h"
+
+#include "UObject/Registration.h"
+
+namespace
+{
+	constexpr EFunctionFlags NodeFlags = FUNC_Static | FUNC_BlueprintCallable | FUNC_BlueprintPure;
+
+	void RegisterZkBPJson(FPackageBuilder& Package)
+	{
+		Package.Struct<FZkStruct>(TEXT("ZkStruct"));
+		Package.Class<UZkBPJsonBPLib>(TEXT("ZkBPJsonBPLib"))
+			.CustomFunction(TEXT("JsonToStruct"), &UZkBPJsonBPLib::execJsonToStruct, NodeFlags,
+				{Param<FZkStruct>(TEXT("Struct"), CPF_OutParm), Param<FString>(TEXT("Json"))})
+			.CustomFunction(TEXT("StructToJson"), &UZkBPJsonBPLib::execStructToJson, NodeFlags,
+				{Param<FZkStruct>(TEXT("Struct"), CPF_OutParm | CPF_ConstParm | CPF_ReferenceParm), Param<FString>(TEXT("Json"), CPF_OutParm),
+					Param<bool>(TEXT("PrettyPrint"), CPF_AdvancedDisplay)});
+	}
+
+	const FPackageRegistrant Registrant(TEXT("/Script/ZkBPJson"), &RegisterZkBPJson);
+}
