@@ -3,6 +3,9 @@
 #include "Interfaces/IHttpResponse.h"
 #include "WebCommunicationRequestCompleteObject.h"
 
+#include <cstring>
+#include <string_view>
+
 void broadcastComplete(UWebCommunicationBPLibrary* target, const TArray<FString>& data, const TArray<FString>& header, int32 statusCode,
 	const TArray<uint8>& byteData, const FString& requestID)
 {
@@ -38,14 +41,60 @@ void broadcastUploadProgress(UWebCommunicationBPLibrary* target, float size, int
 	}
 }
 
-FResponseEventArgs readResponseEventArgs(const IHttpResponse& Response)
+namespace
+{
+	// The body's text lines: the pieces between CR LF pairs, empty ones dropped, each
+	// decoded from UTF-8. Bare line feeds and carriage returns stay in the text. The
+	// bytes are split before they are decoded, which gives the lines of the decoded body
+	// (neither CR nor LF is ever part of a multi-byte sequence, and the decoder restarts
+	// at each of them) without a copy of the whole body as text.
+	TArray<FString> TextLinesOf(const TArray<uint8>& Body)
+	{
+		TArray<FString> Lines;
+		const char* const Bytes = reinterpret_cast<const char*>(Body.GetData());
+		const size_t Count = size_t(Body.Num());
+		size_t PieceStart = 0;
+		const auto AddPiece = [&](size_t PieceEnd) {
+			if (PieceEnd > PieceStart)
+			{
+				Lines.Add(FString::FromUtf8(std::string_view(Bytes + PieceStart, PieceEnd - PieceStart)));
+			}
+		};
+		for (size_t Index = 0; Index + 1 < Count;)
+		{
+			const void* Found = std::memchr(Bytes + Index, '\r', Count - 1 - Index);
+			if (!Found)
+			{
+				break;
+			}
+			Index = size_t(static_cast<const char*>(Found) - Bytes);
+			if (Bytes[Index + 1] != '\n')
+			{
+				++Index;
+				continue;
+			}
+			AddPiece(Index);
+			Index += 2;
+			PieceStart = Index;
+		}
+		AddPiece(Count);
+		return Lines;
+	}
+}
+
+FResponseEventArgs readResponseEventArgsWithoutBytes(const IHttpResponse& Response)
 {
 	FResponseEventArgs Args;
-	Args.byteData = Response.GetContent();
-	// Only CR LF ends a line: bare line feeds and carriage returns stay in the text.
-	Response.GetContentAsString().ParseIntoArray(Args.data, TEXT("\r\n"), true);
+	Args.data = TextLinesOf(Response.GetContent());
 	Args.statusCode = Response.GetResponseCode();
 	Args.header = Response.GetAllHeaders();
+	return Args;
+}
+
+FResponseEventArgs readResponseEventArgs(const IHttpResponse& Response)
+{
+	FResponseEventArgs Args = readResponseEventArgsWithoutBytes(Response);
+	Args.byteData = Response.GetContent();
 	return Args;
 }
 

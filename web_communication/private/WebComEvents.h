@@ -34,6 +34,9 @@ struct FResponseEventArgs
 	TArray<uint8> byteData;
 };
 FResponseEventArgs readResponseEventArgs(const IHttpResponse& Response);
+// The same without byteData, for a handler that puts the body's bytes elsewhere (a
+// download into a file): a body may run to gigabytes, and is not copied for nothing.
+FResponseEventArgs readResponseEventArgsWithoutBytes(const IHttpResponse& Response);
 
 struct FRequestCompleteEvent
 {

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "CoreUObject.h"
+#include "Interfaces/IHttpRequest.h"
 #include "Kismet/BlueprintFunctionLibrary.h"
 #include "WebComHttpRequest.h"
 #include "WebCommunicationEnums.h"
-
-class FByteToFileThread;
-class FWebComTruncateUploadedFileThread;
 
 // The Blueprint HTTP client. Its static nodes describe, run and tune requests; one
 // instance, the communication target, is the object on which requests run and on
@@ -43,12 +41,21 @@ public:
 	TMap<FString, FString> MimeTypes;
 	// Ids whose next progress callback cancels the transfer; each key maps to itself.
 	TMap<FString, FString> CancelledRequestIds;
-	// The background file workers, created on first use and never stopped.
-	FByteToFileThread* byteToFileThread = nullptr;
-	FWebComTruncateUploadedFileThread* truncateThread = nullptr;
+	// The background file workers (the byte worker and the restore worker of streamed
+	// uploads) are not members: there is one of each for the process, whichever target
+	// is current, created on first use and never stopped.
 
 	// The MIME type of a file extension (no dot); "application/octet-stream" when unknown.
 	FString LookupMimeType(const FString& extension) const;
+
+	// The executor: starts an engine request for every description that has a callback
+	// object, in array order, on this target. executeHttpRequests calls it, and so do the
+	// completion handlers that start follow-up requests.
+	void ExecuteRequestBatch(TArray<FhttpRequest> descriptions);
+	// Sets an upload's verb, URL, own headers and body. False: the request must not be
+	// started, and no event follows. A streamed upload records the streamed file and its
+	// size in the description and in its callback object's copy.
+	bool BuildUploadRequest(FhttpRequest& description, const TSharedRef<IHttpRequest>& request);
 
 	// Nodes, in the order of their names.
 	UFUNCTION(BlueprintCallable) static void addPersistentHTTPRequestHeader(FString id, FString value);

@@ -2,7 +2,7 @@
 // in Blueprint bound to the events, and descriptions kept in a Blueprint variable.
 #include "UObject/ScriptBuilder.h"
 #include "WebComEvents.h"
-#include "WebComTestSupport.h"
+#include "WebComHttpTestSupport.h"
 #include "WebCommunicationRequestCompleteObject.h"
 
 #include <vector>
@@ -26,12 +26,15 @@ namespace
 		FProperty* Requests = nullptr;
 		FProperty* RequestId = nullptr;
 		FProperty* Target = nullptr;
+		FProperty* ExecutedTarget = nullptr;
 		FRecordedEvent Complete{{TEXT("data"), TEXT("header"), TEXT("statusCode"), TEXT("byteData"), TEXT("requestID")}, {}};
 		FRecordedEvent FileInfo{{TEXT("fileName"), TEXT("fileSizeInBytes"), TEXT("statusCode"), TEXT("downloadID"), TEXT("requestID")}, {}};
 		FRecordedEvent Download{{TEXT("size"), TEXT("megaBytesReceived"), TEXT("percentDownload"), TEXT("megaBit"), TEXT("requestID")}, {}};
 		FRecordedEvent Upload{{TEXT("size"), TEXT("bytesSent"), TEXT("percentUpload"), TEXT("requestID")}, {}};
 		UFunction* MakeRequests = nullptr;
+		UFunction* ExecuteRequests = nullptr;
 		UFunction* ForgetRequests = nullptr;
+		UFunction* FetchPage = nullptr;
 
 		FCallerBlueprint()
 		{
@@ -39,6 +42,7 @@ namespace
 			Requests = ClassBuilder.AddMember<TArray<FhttpRequest>>(TEXT("Requests"));
 			RequestId = ClassBuilder.AddMember<FString>(TEXT("RequestId"));
 			Target = ClassBuilder.AddMember<UWebCommunicationBPLibrary*>(TEXT("Target"));
+			ExecutedTarget = ClassBuilder.AddMember<UWebCommunicationBPLibrary*>(TEXT("ExecutedTarget"));
 			AddMembers<TArray<FString>, TArray<FString>, int32, TArray<uint8>, FString>(ClassBuilder, TEXT("Complete"), Complete);
 			AddMembers<FString, int64, int32, FString, FString>(ClassBuilder, TEXT("FileInfo"), FileInfo);
 			AddMembers<float, float, float, float, FString>(ClassBuilder, TEXT("Download"), Download);
@@ -49,7 +53,9 @@ namespace
 			AddHandler<float, float, float, float, FString>(TEXT("OnDownload"), Download);
 			AddHandler<float, int32, float, FString>(TEXT("OnUpload"), Upload);
 			BuildMakeRequests();
+			BuildExecuteRequests();
 			BuildForgetRequests();
+			BuildFetchPage();
 		}
 
 		template <typename... T>
@@ -74,28 +80,51 @@ namespace
 			Handler.Finish();
 		}
 
-		// Requests = GET(first) then a download; a GET with a two-character URL is
-		// refused into locals; the target comes from the pure node and the execution.
+		// Requests = GET(first) then a download, both to a port that refuses
+		// connections; a GET with a two-character URL is refused into locals; the target
+		// comes from the pure node.
 		void BuildMakeRequests()
 		{
 			FScript Graph(Class, TEXT("MakeRequests"));
 			FProperty* Headers = Graph.AddLocal<TMap<FString, FString>>(TEXT("Headers"));
 			FProperty* Refused = Graph.AddLocal<TArray<FhttpRequest>>(TEXT("Refused"));
 			FProperty* RefusedId = Graph.AddLocal<FString>(TEXT("RefusedId"));
-			FProperty* Executed = Graph.AddLocal<UWebCommunicationBPLibrary*>(TEXT("Executed"));
 			Graph.Statement(FScript::Call(WebFunction(TEXT("CreateHttpRequestGET")),
-				{FScript::Instance(Requests), FScript::String(TEXT("http://first")), Graph.Var(Headers), FScript::String(TEXT("first")),
+				{FScript::Instance(Requests), FScript::String(TEXT("http://127.0.0.1:1/first")), Graph.Var(Headers), FScript::String(TEXT("first")),
 					FScript::Instance(Requests), FScript::Instance(RequestId)}));
 			Graph.Statement(FScript::Call(WebFunction(TEXT("CreateHttpRequestGETDownload")),
-				{FScript::Instance(Requests), FScript::Instance(RequestId), FScript::Instance(Requests), FScript::String(TEXT("http://second")),
-					Graph.Var(Headers), FScript::Byte(uint8(EHTTPWebComFileDownloadResumeType::E_OVERWRITE)),
-					FScript::Byte(uint8(EHTTPWebComFileUpload::E_gd)), FScript::String(TEXT("dl.bin")), FScript::String(TEXT(""))}));
+				{FScript::Instance(Requests), FScript::Instance(RequestId), FScript::Instance(Requests),
+					FScript::String(TEXT("http://127.0.0.1:1/second")), Graph.Var(Headers),
+					FScript::Byte(uint8(EHTTPWebComFileDownloadResumeType::E_OVERWRITE)), FScript::Byte(uint8(EHTTPWebComFileUpload::E_gd)),
+					FScript::String(TEXT("dl.bin")), FScript::String(TEXT(""))}));
 			Graph.Statement(FScript::Call(WebFunction(TEXT("CreateHttpRequestGET")),
 				{FScript::Instance(Requests), FScript::String(TEXT("ab")), Graph.Var(Headers), FScript::String(TEXT("refused")), Graph.Var(Refused),
 					Graph.Var(RefusedId)}));
 			Graph.Let(FScript::Instance(Target), FScript::Call(WebFunction(TEXT("getWebCommunicationTarget")), {}));
-			Graph.Statement(FScript::Call(WebFunction(TEXT("executeHttpRequests")), {FScript::Instance(Requests), Graph.Var(Executed)}));
 			MakeRequests = Graph.Finish();
+		}
+
+		void BuildExecuteRequests()
+		{
+			FScript Graph(Class, TEXT("ExecuteRequests"));
+			Graph.Statement(FScript::Call(WebFunction(TEXT("executeHttpRequests")), {FScript::Instance(Requests), FScript::Instance(ExecutedTarget)}));
+			ExecuteRequests = Graph.Finish();
+		}
+
+		// FetchPage(Url): a GET, executed, and the graph's own handler bound to the completion event of the target that the execution returned.
+		void BuildFetchPage()
+		{
+			FScript Graph(Class, TEXT("FetchPage"));
+			FProperty* Url = Graph.AddParam<FString>(TEXT("Url"));
+			FProperty* Headers = Graph.AddLocal<TMap<FString, FString>>(TEXT("Headers"));
+			FProperty* None = Graph.AddLocal<TArray<FhttpRequest>>(TEXT("None"));
+			Graph.Statement(FScript::Call(WebFunction(TEXT("CreateHttpRequestGET")),
+				{Graph.Var(None), Graph.Var(Url), Graph.Var(Headers), FScript::String(TEXT("bp-fetch")), FScript::Instance(Requests),
+					FScript::Instance(RequestId)}));
+			Graph.Statement(FScript::Call(WebFunction(TEXT("executeHttpRequests")), {FScript::Instance(Requests), FScript::Instance(ExecutedTarget)}));
+			Graph.Statement(FScript::Call(UWebComTestNodes::StaticClass()->FindFunctionByName(FName(TEXT("BindEventToRequestComplete"))),
+				{FScript::Instance(ExecutedTarget), FScript::Self(), FScript::Name(FName(TEXT("OnComplete")))}));
+			FetchPage = Graph.Finish();
 		}
 
 		void BuildForgetRequests()
@@ -160,9 +189,9 @@ TEST_F(BlueprintGraphTest, GraphCallsCreatorsAndItsHandlerReceivesTheRejection)
 
 	const TArray<FhttpRequest>& Requests = Member<TArray<FhttpRequest>>(Caller, Blueprint.Requests);
 	ASSERT_EQ(Requests.Num(), 2);
-	EXPECT_EQ(Requests[0].url, TEXT("http://first"));
+	EXPECT_EQ(Requests[0].url, TEXT("http://127.0.0.1:1/first"));
 	EXPECT_EQ(Requests[0].requestObject->requestID, TEXT("first"));
-	EXPECT_EQ(Requests[1].url, TEXT("http://second"));
+	EXPECT_EQ(Requests[1].url, TEXT("http://127.0.0.1:1/second"));
 	EXPECT_EQ(Requests[1].requestObject->downloadFilePath, Path(TEXT("dl.bin")));
 	EXPECT_FALSE(ExistsNative(TEXT("dl.bin"))) << "E_OVERWRITE deletes at once";
 	// The download's generated id replaced the first one in the variable.
@@ -222,7 +251,9 @@ TEST_F(BlueprintGraphTest, BlueprintHandlersReceiveEveryEventFromTheGameThread)
 }
 
 // Descriptions held by a Blueprint variable keep their callback objects through a
-// collection between the creator and executeHttpRequests; dropping them frees the objects.
+// collection between the creator and executeHttpRequests; while a transfer runs its
+// object is in the root set, and once it has ended only the variable holds it: dropping
+// the descriptions frees the objects.
 TEST_F(BlueprintGraphTest, DescriptionsInABlueprintVariableKeepTheirCallbackObjects)
 {
 	FCallerBlueprint& Blueprint = CallerBlueprint();
@@ -241,12 +272,67 @@ TEST_F(BlueprintGraphTest, DescriptionsInABlueprintVariableKeepTheirCallbackObje
 	}
 	EXPECT_EQ(Requests[0].requestObject, Objects[0].Get()) << "the reference survives the collection";
 
+	Caller->ProcessEvent(Blueprint.ExecuteRequests, nullptr);
+	EXPECT_EQ(Member<UWebCommunicationBPLibrary*>(Caller, Blueprint.ExecutedTarget), UWebCommunicationBPLibrary::getWebCommunicationTarget());
+	for (const FWeakObjectPtr& Object : Objects)
+	{
+		EXPECT_TRUE(Object.Get()->IsRooted());
+	}
+	const auto Running = [&Objects] {
+		return static_cast<UWebCommunicationRequestCompleteObject*>(Objects[0].Get())->GetActiveTransferCount() > 0
+			|| static_cast<UWebCommunicationRequestCompleteObject*>(Objects[1].Get())->GetActiveTransferCount() > 0;
+	};
+	ASSERT_TRUE(PumpUntil([&] { return !Running(); }));
+	ASSERT_TRUE(DrainGameThread());
+	CollectGarbage();
+	for (const FWeakObjectPtr& Object : Objects)
+	{
+		ASSERT_TRUE(Object.IsValid());
+		EXPECT_FALSE(Object.Get()->IsRooted());
+	}
+
 	Caller->ProcessEvent(Blueprint.ForgetRequests, nullptr);
 	CollectGarbage();
 	for (const FWeakObjectPtr& Object : Objects)
 	{
 		EXPECT_FALSE(Object.IsValid());
 	}
+	Caller->RemoveFromRoot();
+}
+
+// A graph creates a GET, executes it and binds its own handler to the completion event
+// of the target that executeHttpRequests returned; the answer from the server reaches
+// the handler's variables.
+TEST_F(BlueprintGraphTest, GraphExecutesARequestAndItsBoundHandlerReceivesTheAnswer)
+{
+	FLoopbackHttpServer Server;
+	Server.SetPage("/page", 200, "first line\r\nsecond line\r\n", {{"X-Answer", "42"}});
+	FCallerBlueprint& Blueprint = CallerBlueprint();
+	UObject* Caller = NewObject<UObject>(nullptr, Blueprint.Class);
+	Caller->AddToRoot();
+	UWebCommunicationBPLibrary* Target = UWebCommunicationBPLibrary::getWebCommunicationTarget();
+
+	FParmsBlock Parms(Blueprint.FetchPage);
+	const FString PageUrl = FString::FromUtf8(Server.Url("/page"));
+	Parms.SetParam(0, &PageUrl);
+	Caller->ProcessEvent(Blueprint.FetchPage, Parms.GetData());
+	EXPECT_FALSE(FFrame::TakeScriptException());
+	EXPECT_TRUE(Target->onhttpRequestCompleteDelegate.Contains(Caller, FName(TEXT("OnComplete"))));
+	EXPECT_EQ(Member<FString>(Caller, Blueprint.RequestId), TEXT("bp-fetch"));
+
+	const std::vector<FProperty*>& Got = Blueprint.Complete.Members;
+	ASSERT_TRUE(PumpUntil([&] { return Member<FString>(Caller, Got[4]) == TEXT("bp-fetch"); }));
+	EXPECT_EQ(Lines(Member<TArray<FString>>(Caller, Got[0])), (std::vector<std::string>{"first line", "second line"}));
+	EXPECT_NE(Member<TArray<FString>>(Caller, Got[1]).Find(TEXT("X-Answer: 42")), INDEX_NONE);
+	EXPECT_EQ(Member<int32>(Caller, Got[2]), 200);
+	EXPECT_EQ(BytesOf(Member<TArray<uint8>>(Caller, Got[3])), "first line\r\nsecond line\r\n");
+
+	const std::vector<FRecordedRequest> Received = Server.GetRequests();
+	ASSERT_EQ(Received.size(), 1u);
+	EXPECT_EQ(Received[0].Method, "GET");
+	EXPECT_EQ(Received[0].Header("User-Agent").rfind("UE4 Mozilla/5.0", 0), 0u);
+
+	Target->onhttpRequestCompleteDelegate.RemoveAll(Caller);
 	Caller->RemoveFromRoot();
 }
 

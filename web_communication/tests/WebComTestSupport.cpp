@@ -132,6 +132,14 @@ void UWebComEventRecorder::BindTo(UWebCommunicationBPLibrary* Target)
 	Target->onhttpFileUploadDelegate.AddUniqueDynamic(this, FName(TEXT("OnUpload")));
 }
 
+void UWebComTestNodes::BindEventToRequestComplete(UWebCommunicationBPLibrary* Target, UObject* Listener, FName FunctionName)
+{
+	if (Target && Listener)
+	{
+		Target->onhttpRequestCompleteDelegate.AddUniqueDynamic(Listener, FunctionName);
+	}
+}
+
 FBoundRecorder::FBoundRecorder()
 	: Recorder(NewObject<UWebComEventRecorder>())
 	, Target(UWebCommunicationBPLibrary::getWebCommunicationTarget())
@@ -160,4 +168,7 @@ static FPackageRegistrant WebCommunicationTestsRegistrant(TEXT("/Script/WebCommu
 			{TEXT("size"), TEXT("megaBytesReceived"), TEXT("percentDownload"), TEXT("megaBit"), TEXT("requestID")}, FUNC_None)
 		.Function<&UWebComEventRecorder::OnUpload>(TEXT("OnUpload"), {TEXT("size"), TEXT("bytesSent"), TEXT("percentUpload"), TEXT("requestID")},
 			FUNC_None);
+	Package.Class<UWebComTestNodes>(TEXT("WebComTestNodes"))
+		.Function<&UWebComTestNodes::BindEventToRequestComplete>(TEXT("BindEventToRequestComplete"),
+			{TEXT("Target"), TEXT("Listener"), TEXT("FunctionName")}, FUNC_BlueprintCallable);
 });

@@ -3,6 +3,7 @@
 // What the module's tests share: a temporary project directory, the Blueprint
 // surface by name, and objects that receive the four events.
 #include "CoreUObject.h"
+#include "Kismet/BlueprintFunctionLibrary.h"
 #include "UObject/DynamicDelegates.h"
 #include "WebCommunicationBPLibrary.h"
 
@@ -126,6 +127,16 @@ public:
 	std::vector<FFileInfoCall> FileInfos;
 	std::vector<FDownloadCall> Downloads;
 	std::vector<FUploadCall> Uploads;
+};
+
+// A node doing what a Blueprint's "Bind Event to onhttpRequestCompleteDelegate" does, so
+// that a script can bind its own handler after executing its requests.
+UCLASS()
+class UWebComTestNodes : public UBlueprintFunctionLibrary
+{
+	DECLARE_UCLASS(UWebComTestNodes, UBlueprintFunctionLibrary)
+public:
+	UFUNCTION(BlueprintCallable) static void BindEventToRequestComplete(UWebCommunicationBPLibrary* Target, UObject* Listener, FName FunctionName);
 };
 
 // The recorder of a test: rooted, bound to the communication target, unbound and

@@ -4,6 +4,22 @@
 
 static_assert(sizeof(UChar) == sizeof(TCHAR), "ICU works on the same UTF-16 code units as FString");
 
+namespace
+{
+	// Matching work allowed for one search, in ICU's steps (about ten thousand engine
+	// operations each). Any pattern ICU runs in linear time needs a few hundred steps
+	// per million code units at most; runaway backtracking, or a pattern such as
+	// "(a|)*?b" that ICU would loop on for ever, ends at the limit as no match
+	// instead of stalling the thread. The base allows about a fifth of a second.
+	constexpr int32 MatchStepsBase = 1000;
+	constexpr int32 CodeUnitsPerExtraStep = 256;
+
+	int32 MatchStepLimit(int32 InputLength)
+	{
+		return MatchStepsBase + InputLength / CodeUnitsPerExtraStep;
+	}
+}
+
 struct FRegexPattern::FImplementation
 {
 	// Null when the source did not compile.
@@ -42,6 +58,10 @@ struct FRegexMatcher::FImplementation
 		{
 			UErrorCode Status = U_ZERO_ERROR;
 			Matcher.reset(Pattern->Compiled->matcher(InputView, Status));
+			if (Matcher)
+			{
+				Matcher->setTimeLimit(MatchStepLimit(Input.Len()), Status);
+			}
 			if (U_FAILURE(Status))
 			{
 				Matcher.reset();
@@ -55,6 +75,9 @@ struct FRegexMatcher::FImplementation
 	icu::UnicodeString InputView;
 	std::unique_ptr<icu::RegexMatcher> Matcher;
 	bool bHasMatch = false;
+	// A search that failed (out of time or of backtracking memory) finds nothing more
+	// until the search starts over.
+	bool bSearchFailed = false;
 
 	// A position the ICU matcher reports, or INDEX_NONE when it reports an error
 	// (no current match, no such group) or the group did not take part.
@@ -83,12 +106,14 @@ FRegexMatcher& FRegexMatcher::operator=(FRegexMatcher&&) noexcept = default;
 bool FRegexMatcher::FindNext()
 {
 	FImplementation& Impl = *Implementation;
-	if (!Impl.Matcher)
+	if (!Impl.Matcher || Impl.bSearchFailed)
 	{
 		return false;
 	}
 	UErrorCode Status = U_ZERO_ERROR;
-	Impl.bHasMatch = Impl.Matcher->find(Status) && U_SUCCESS(Status);
+	const bool bFound = Impl.Matcher->find(Status);
+	Impl.bSearchFailed = U_FAILURE(Status);
+	Impl.bHasMatch = bFound && !Impl.bSearchFailed;
 	return Impl.bHasMatch;
 }
 
@@ -127,6 +152,7 @@ void FRegexMatcher::SetLimits(int32 BeginIndex, int32 EndIndex)
 		UErrorCode Status = U_ZERO_ERROR;
 		Impl.Matcher->region(BeginIndex, EndIndex, Status);
 		Impl.bHasMatch = false;
+		Impl.bSearchFailed = false;
 	}
 }
 

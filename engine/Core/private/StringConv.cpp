@@ -31,20 +31,6 @@ namespace
 		}
 	}
 
-	void AppendUtf16(FString& Out, uint32 CodePoint)
-	{
-		if (CodePoint >= 0x10000)
-		{
-			CodePoint -= 0x10000;
-			Out.AppendChar(TCHAR(0xD800 + (CodePoint >> 10)));
-			Out.AppendChar(TCHAR(0xDC00 + (CodePoint & 0x3FF)));
-		}
-		else
-		{
-			Out.AppendChar(TCHAR(CodePoint));
-		}
-	}
-
 	// Length of the valid UTF-8 sequence at Bytes (0 when invalid) and its code point.
 	int32 DecodeUtf8(const uint8* Bytes, int32 Available, uint32& CodePoint)
 	{
@@ -106,24 +92,46 @@ namespace StringConv
 
 	FString Utf8ToTChar(const char* Bytes, int32 Length)
 	{
+		// At most one UTF-16 unit per byte: size the output once and write it directly.
 		FString Out;
-		Out.Reserve(Length);
+		if (Length <= 0)
+		{
+			return Out;
+		}
+		TArray<TCHAR>& Chars = Out.GetCharArray();
+		Chars.SetNumUninitialized(Length + 1);
+		TCHAR* Write = Chars.GetData();
 		const uint8* Data = reinterpret_cast<const uint8*>(Bytes);
 		for (int32 I = 0; I < Length;)
 		{
+			if (Data[I] < 0x80)
+			{
+				*Write++ = TCHAR(Data[I++]);
+				continue;
+			}
 			uint32 CodePoint = 0;
 			const int32 Used = DecodeUtf8(Data + I, Length - I, CodePoint);
 			if (Used == 0)
 			{
-				Out.AppendChar(u'?');
+				*Write++ = u'?';
 				++I;
+			}
+			else if (CodePoint >= 0x10000)
+			{
+				CodePoint -= 0x10000;
+				*Write++ = TCHAR(0xD800 + (CodePoint >> 10));
+				*Write++ = TCHAR(0xDC00 + (CodePoint & 0x3FF));
+				I += Used;
 			}
 			else
 			{
-				AppendUtf16(Out, CodePoint);
+				*Write++ = TCHAR(CodePoint);
 				I += Used;
 			}
 		}
+		const int32 Written = int32(Write - Chars.GetData());
+		*Write = 0;
+		Chars.SetNum(Written + 1);
 		return Out;
 	}
 

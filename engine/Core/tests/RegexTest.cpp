@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -98,6 +99,43 @@ TEST(RegexTest, AnInvalidPatternMatchesNothingAndNeverFails)
 		Matcher.SetLimits(0, 1);
 		EXPECT_FALSE(Matcher.FindNext());
 	}
+}
+
+TEST(RegexTest, ARunawaySearchEndsAsNoMatch)
+{
+	// ICU loops for ever on the first (a lazy loop over an empty alternative); the
+	// second backtracks through 2^40 ways of splitting the a's.
+	const FString Backtracking = FString::ChrN(40, u'a') + TEXT("!");
+	for (const auto& [Source, Input] : {std::pair<const TCHAR*, FString>{TEXT("(ab|)*?c"), TEXT("a")}, {TEXT("(a+)+$"), Backtracking}})
+	{
+		FRegexMatcher Matcher(FRegexPattern(Source), Input);
+		EXPECT_FALSE(Matcher.FindNext()) << Utf8(Source);
+		EXPECT_EQ(Matcher.GetMatchBeginning(), INDEX_NONE);
+		EXPECT_FALSE(Matcher.FindNext()) << Utf8(Source);
+	}
+
+	// Limits start the search over, with a budget of its own.
+	FRegexMatcher Matcher(FRegexPattern(TEXT("(a+)+$")), Backtracking);
+	ASSERT_FALSE(Matcher.FindNext());
+	Matcher.SetLimits(0, 4);
+	ASSERT_TRUE(Matcher.FindNext());
+	EXPECT_EQ(Matcher.GetMatchEnding(), 4);
+}
+
+TEST(RegexTest, TheBudgetGrowsWithTheInput)
+{
+	// A linear search through four million code units takes more than the budget of
+	// a short text, and still finds the match at the end.
+	FString Input;
+	Input.Reserve(4'200'000);
+	while (Input.Len() < 4'200'000)
+	{
+		Input += TEXT("hello ");
+	}
+	Input += TEXT("joe@example.com");
+	FRegexMatcher Matcher(FRegexPattern(TEXT("[a-z]+@[a-z]+\\.com")), Input);
+	ASSERT_TRUE(Matcher.FindNext());
+	EXPECT_EQ(Utf8(Matcher.GetCaptureGroup(0)), "joe@example.com");
 }
 
 TEST(RegexTest, EmptyPatternAndEmptyInputMatchAtTheStart)

@@ -31,6 +31,11 @@ FCurlHttpResponse::FCurlHttpResponse(const FString& InURL, const FResponseHead& 
 	{
 		Headers.Add(FString::FromUtf8(Name), FString::FromUtf8(Value));
 	}
+	// The declared length sizes the body once, so a large body is never moved while it grows.
+	if (DeclaredContentLength > 0)
+	{
+		Content.Reserve(DeclaredContentLength);
+	}
 }
 
 void FCurlHttpResponse::AppendContent(std::span<const uint8_t> Bytes)

@@ -40,7 +40,10 @@ public:
 	FRegexMatcher& operator=(const FRegexMatcher&) = delete;
 
 	// Moves to the next match after the current one (the first match on the first
-	// call); false when there is none.
+	// call); false when there is none. A search gets a budget of matching work that
+	// grows with the input's length; one that runs out of it (runaway backtracking)
+	// or out of backtracking memory ends as no match, and finds nothing more until
+	// SetLimits starts the search over.
 	bool FindNext();
 
 	int32 GetMatchBeginning() const;
