@@ -1,20 +1,30 @@
 // The game executable: starts the engine, loads every module linked into it, runs
-// the game's content on the engine loop until an exit is requested, and shuts down.
+// the game's Blueprint content from files on the engine loop until it is done,
+// and shuts down.
+#include "Content/ContentLoader.h"
+#include "Content/ContentRunner.h"
 #include "EngineLoop.h"
 #include "HostCommandLine.h"
+#include "HostConsole.h"
+#include "HostSystemLibrary.h"
+#include "ReflectionListing.h"
+#include "TransferProgress.h"
 
+#include "HAL/FileManager.h"
+#include "HAL/PlatformProcess.h"
 #include "Misc/Paths.h"
-#include "Modules/ModuleManager.h"
-#include "UObject/UObjectGlobals.h"
 
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 namespace
 {
+	constexpr int32 ExitContentError = 1;
+	constexpr int32 ExitUsageError = 2;
+	constexpr int32 ExitInterrupted = 130;
+
 	// Set from a signal handler, so only a lock-free flag; the loop turns it into an
 	// exit request between frames.
 	std::atomic<bool> bInterrupted{false};
@@ -25,11 +35,6 @@ namespace
 		bInterrupted = true;
 	}
 
-	void Print(std::FILE* Stream, const FString& Text)
-	{
-		std::fputs(FTCHARToUTF8(*Text).Get(), Stream);
-	}
-
 	FString WorkingDirectory()
 	{
 		std::error_code Error;
@@ -37,18 +42,61 @@ namespace
 		return Error ? FString() : FString::FromUtf8(Directory.string());
 	}
 
-	int32 CountObjectsOfClass(UClass* Class)
+	// Every file is compiled before anything runs, so all faults are reported at once.
+	bool LoadContent(const TArray<FString>& Paths, std::vector<FCompiledContent>& OutContent)
 	{
-		int32 Count = 0;
-		ForEachObjectOfClass(Class, [&Count](UObject*) { ++Count; });
-		return Count;
+		FHostConsole& Console = FHostConsole::Get();
+		TArray<FString> Files;
+		TArray<FContentError> Errors;
+		CollectContentFiles(Paths, Files, Errors);
+		for (const FString& File : Files)
+		{
+			FCompiledContent Compiled;
+			FContentError Error;
+			if (LoadContentFile(File, Compiled, Error))
+			{
+				OutContent.push_back(std::move(Compiled));
+			}
+			else
+			{
+				Errors.Add(Error);
+			}
+		}
+		for (const FContentError& Error : Errors)
+		{
+			Console.PrintError(Error.ToString());
+		}
+		return Errors.IsEmpty();
 	}
 
-	// The game's Blueprint content. None is loaded yet, so nothing keeps the loop
-	// going once a frame has run what start-up queued.
-	bool IsContentRunning()
+	int32 RunContent(FEngineLoop& EngineLoop, const TArray<FString>& Paths)
 	{
-		return false;
+		std::vector<FCompiledContent> Content;
+		if (!LoadContent(Paths, Content))
+		{
+			return ExitContentError;
+		}
+		WatchTransferProgress();
+		FContentRunner Runner(std::move(Content));
+		while (!IsEngineExitRequested())
+		{
+			EngineLoop.Tick();
+			Runner.Tick(EngineLoop.GetDeltaSeconds());
+			if (bInterrupted)
+			{
+				RequestEngineExit(TEXT("Interrupted"));
+			}
+		}
+		return bInterrupted ? ExitInterrupted : Runner.HasFailed() ? ExitContentError : 0;
+	}
+
+	int32 ListSurface()
+	{
+		for (const FString& Line : ListBlueprintSurface())
+		{
+			FHostConsole::Get().PrintLine(Line);
+		}
+		return 0;
 	}
 }
 
@@ -59,51 +107,36 @@ int main(int ArgC, char** ArgV)
 	{
 		Arguments.Add(FString::FromUtf8(ArgV[Index]));
 	}
+	FHostConsole& Console = FHostConsole::Get();
 	FHostOptions Options;
 	FString Error;
-	if (!ParseHostCommandLine(Arguments, WorkingDirectory(), Options, Error))
+	if (!ParseHostCommandLine(Arguments, WorkingDirectory(), FPlatformProcess::BaseDir(), Options, Error))
 	{
-		Print(stderr, FString::Printf(TEXT("GameHost: %s\n"), *Error) + GetHostUsage());
-		return 2;
+		Console.PrintError(FString::Printf(TEXT("GameHost: %s (see GameHost --help)"), *Error));
+		return ExitUsageError;
 	}
 	if (Options.bShowHelp)
 	{
-		Print(stdout, GetHostUsage());
+		Console.PrintLine(GetHostUsage());
 		return 0;
 	}
+	if (!IFileManager::Get().MakeDirectory(*Options.ProjectDir, true) && !FPaths::DirectoryExists(Options.ProjectDir))
+	{
+		Console.PrintError(FString::Printf(TEXT("GameHost: the project directory \"%s\" cannot be created"), *Options.ProjectDir));
+		return ExitUsageError;
+	}
 	FPaths::SetProjectDir(Options.ProjectDir);
+	UHostSystemLibrary::SetCommandLine(Options.ContentSwitches);
 	std::signal(SIGINT, OnInterrupt);
 	std::signal(SIGTERM, OnInterrupt);
 
 	FEngineLoop EngineLoop;
 	if (EngineLoop.PreInit() != 0)
 	{
-		return 1;
+		return ExitContentError;
 	}
 	EngineLoop.Init();
-	const int32 ModulesLoaded = FModuleManager::Get().GetLoadedModuleNames().Num();
-	const int32 ReflectedClasses = CountObjectsOfClass(UClass::StaticClass());
-	const int32 ReflectedFunctions = CountObjectsOfClass(UFunction::StaticClass());
-
-	while (!IsEngineExitRequested())
-	{
-		EngineLoop.Tick();
-		if (bInterrupted)
-		{
-			RequestEngineExit(TEXT("Interrupted"));
-		}
-		if (Options.MaxFrames != 0 && EngineLoop.GetFrameCount() >= Options.MaxFrames)
-		{
-			RequestEngineExit(TEXT("Frame limit reached"));
-		}
-		if (!IsContentRunning())
-		{
-			RequestEngineExit(TEXT("Content finished"));
-		}
-	}
+	const int32 ExitCode = Options.bList ? ListSurface() : RunContent(EngineLoop, Options.ContentPaths);
 	EngineLoop.Exit();
-
-	Print(stdout, FString::Printf(TEXT("GameHost: modules loaded: %d, reflected classes: %d, reflected functions: %d, frames ticked: %llu (%s)\n"),
-		ModulesLoaded, ReflectedClasses, ReflectedFunctions, static_cast<unsigned long long>(EngineLoop.GetFrameCount()), *GetEngineExitReason()));
-	return 0;
+	return ExitCode;
 }

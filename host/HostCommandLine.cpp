@@ -4,68 +4,67 @@
 
 namespace
 {
-	// A positive decimal count that fits 64 bits.
-	bool ParseFrameCount(const FString& Text, uint64& OutCount)
+	constexpr const TCHAR* ProjectDirOption = TEXT("--project-dir");
+
+	FString QuoteIfSpaced(const FString& Switch)
 	{
-		uint64 Count = 0;
-		for (const TCHAR Char : Text.GetCharArray())
-		{
-			if (Char == 0)
-			{
-				break;
-			}
-			if (Char < u'0' || Char > u'9' || Count > (MAX_uint64 - 9) / 10)
-			{
-				return false;
-			}
-			Count = Count * 10 + uint64(Char - u'0');
-		}
-		OutCount = Count;
-		return Count > 0;
+		return Switch.Contains(TEXT(" ")) ? TEXT("\"") + Switch + TEXT("\"") : Switch;
 	}
 }
 
-bool ParseHostCommandLine(const TArray<FString>& Arguments, const FString& WorkingDirectory, FHostOptions& OutOptions, FString& OutError)
+bool ParseHostCommandLine(const TArray<FString>& Arguments, const FString& WorkingDirectory, const FString& ExecutableDirectory,
+	FHostOptions& OutOptions, FString& OutError)
 {
 	FHostOptions Options;
 	FString ProjectArgument;
-	for (const FString& Argument : Arguments)
+	TArray<FString> Switches;
+	for (int32 Index = 0; Index < Arguments.Num(); ++Index)
 	{
+		const FString& Argument = Arguments[Index];
 		FString Value = Argument;
-		if (Argument == TEXT("-help") || Argument == TEXT("--help"))
+		if (Argument.Equals(TEXT("--help"), ESearchCase::CaseSensitive) || Argument.Equals(TEXT("-h"), ESearchCase::CaseSensitive))
 		{
 			Options.bShowHelp = true;
 		}
-		else if (Value.RemoveFromStart(TEXT("-frames=")))
+		else if (Argument.Equals(TEXT("--list"), ESearchCase::CaseSensitive))
 		{
-			if (!ParseFrameCount(Value, Options.MaxFrames))
-			{
-				OutError = FString::Printf(TEXT("-frames needs a whole number of frames of at least 1, not \"%s\""), *Value);
-				return false;
-			}
+			Options.bList = true;
 		}
-		else if (Value.RemoveFromStart(TEXT("-project=")))
+		else if (Argument.Equals(ProjectDirOption, ESearchCase::CaseSensitive) || Value.RemoveFromStart(FString(ProjectDirOption) + TEXT("="), ESearchCase::CaseSensitive))
 		{
+			if (Value == Argument)
+			{
+				Value = Index + 1 < Arguments.Num() ? Arguments[++Index] : FString();
+			}
 			if (Value.IsEmpty())
 			{
-				OutError = TEXT("-project needs a directory");
+				OutError = TEXT("--project-dir needs a directory");
 				return false;
 			}
 			ProjectArgument = Value;
 		}
-		else
+		else if (Argument.StartsWith(TEXT("--")))
 		{
 			OutError = FString::Printf(TEXT("unknown option \"%s\""), *Argument);
 			return false;
 		}
+		else if (Argument.StartsWith(TEXT("-")) && Argument.Len() > 1)
+		{
+			Switches.Add(QuoteIfSpaced(Argument));
+		}
+		else
+		{
+			Options.ContentPaths.Add(Argument);
+		}
 	}
-
-	Options.ProjectDir = ProjectArgument.IsEmpty() ? WorkingDirectory : FPaths::ConvertRelativePathToFull(WorkingDirectory, ProjectArgument);
-	if (!Options.bShowHelp && !FPaths::DirectoryExists(Options.ProjectDir))
+	if (!Options.bShowHelp && !Options.bList && Options.ContentPaths.IsEmpty())
 	{
-		OutError = FString::Printf(TEXT("the project directory \"%s\" does not exist"), *Options.ProjectDir);
+		OutError = TEXT("no content to run: name content files or directories");
 		return false;
 	}
+	Options.ProjectDir = ProjectArgument.IsEmpty() ? FPaths::Combine(ExecutableDirectory, TEXT("Project"))
+		: FPaths::ConvertRelativePathToFull(WorkingDirectory, ProjectArgument);
+	Options.ContentSwitches = FString::Join(Switches, TEXT(" "));
 	OutOptions = Options;
 	return true;
 }
@@ -73,11 +72,18 @@ bool ParseHostCommandLine(const TArray<FString>& Arguments, const FString& Worki
 const TCHAR* GetHostUsage()
 {
 	return TEXT(
-		"Usage: GameHost [-project=DIR] [-frames=N] [-help]\n"
-		"Starts the engine, loads every module linked into the game, runs the game's\n"
-		"content on the engine loop and exits when the content is done.\n"
-		"  -project=DIR  the project directory, against which the modules resolve\n"
-		"                project-relative paths (default: the current directory)\n"
-		"  -frames=N     stop after N frames at most (default: no limit)\n"
-		"  -help         show this text\n");
+		"Usage: GameHost [options] CONTENT... [-name=value...]\n"
+		"Starts the engine with every module of the game, runs Blueprint content files\n"
+		"one after another on the game thread, and exits when the last has finished.\n"
+		"  CONTENT            a content file, or a directory: its *.bpt files in name order\n"
+		"  -name=value        a switch for the content, read with\n"
+		"                     UHostSystemLibrary.ParseParamValue (e.g. -url=http://...)\n"
+		"  --project-dir=DIR  the project directory, which project paths (E_gd) are\n"
+		"                     relative to (default: Project beside the executable;\n"
+		"                     created when missing)\n"
+		"  --list             print every class, function, event, struct and enum that\n"
+		"                     content can use, with parameters, and exit\n"
+		"  --help             show this text\n"
+		"Exit status: 0 after a clean run, 1 for an error in content (reported as\n"
+		"file:line: message), 2 for a bad command line, 130 when interrupted.");
 }

@@ -6,16 +6,20 @@
 struct FHostOptions
 {
 	bool bShowHelp = false;
-	// Frames to tick at most; 0 for no limit.
-	uint64 MaxFrames = 0;
-	// The project directory, absolute: the directory given with -project=DIR
-	// (relative to the working directory) or else the working directory itself.
+	bool bList = false;
+	// Content files and directories, in the order given.
+	TArray<FString> ContentPaths;
+	// Absolute: the directory given with --project-dir (relative to the working
+	// directory), or else "Project" beside the executable.
 	FString ProjectDir;
+	// The switches meant for the content ("-url=..."), as one line.
+	FString ContentSwitches;
 };
 
-// Reads the options (case does not matter, as for the engine's switches). False,
-// with Error saying why, for an unknown option, a bad frame count or a project
-// directory that does not exist.
-bool ParseHostCommandLine(const TArray<FString>& Arguments, const FString& WorkingDirectory, FHostOptions& OutOptions, FString& OutError);
+// Reads the arguments: options start with "--", switches for the content with a
+// single "-", anything else names content. False, with OutError saying why, for an
+// unknown option, an option without its value, or nothing to do.
+bool ParseHostCommandLine(const TArray<FString>& Arguments, const FString& WorkingDirectory, const FString& ExecutableDirectory,
+	FHostOptions& OutOptions, FString& OutError);
 
 const TCHAR* GetHostUsage();

@@ -1,0 +1,270 @@
+#include "ContentClassCompiler.h"
+#include "ContentObject.h"
+#include "ContentScriptLibrary.h"
+#include "HostMathLibrary.h"
+
+#include "Misc/Paths.h"
+#include "UObject/UserDefinedStruct.h"
+
+namespace
+{
+	FString ClassNameFor(const FString& File)
+	{
+		const FString Stem = FPaths::GetBaseFilename(File);
+		FString Name = TEXT("BP_");
+		for (int32 Index = 0; Index < Stem.Len(); ++Index)
+		{
+			Name.AppendChar(FChar::IsAlnum(Stem[Index]) ? Stem[Index] : TCHAR(u'_'));
+		}
+		return Name;
+	}
+
+	bool IsLiteralWord(const FString& Name)
+	{
+		return Name == TEXT("true") || Name == TEXT("false") || Name == TEXT("None");
+	}
+}
+
+namespace ContentCompilation
+{
+	bool FContentClassCompiler::Compile(FCompiledContent& Out)
+	{
+		if (!FindRuntime() || !DeclareClass() || !DeclareStructs() || !DeclareMembers() || !DeclareFunctions())
+		{
+			return false;
+		}
+		for (FFunctionEntry& Function : Functions)
+		{
+			if (!CompileFunction(Function))
+			{
+				return false;
+			}
+		}
+		if (!CompileUbergraph())
+		{
+			return false;
+		}
+		for (FFunctionEntry& Function : Functions)
+		{
+			Function.Builder->Finish();
+		}
+		Out.File = Script.File;
+		Out.Ubergraph = Ubergraph->Finish();
+		Out.Class = FinishClass();
+		Out.DelegateBindings = std::move(DelegateBindings);
+		return true;
+	}
+
+	bool FContentClassCompiler::FindRuntime()
+	{
+		UClass* Library = UContentScriptLibrary::StaticClass();
+		const auto Find = [Library](const TCHAR* Name) { return Library ? Library->FindFunctionByName(FName(Name)) : nullptr; };
+		PrintValue = Find(TEXT("PrintValue"));
+		BindEvent = Find(TEXT("BindEvent"));
+		Delay = Find(TEXT("Delay"));
+		WaitForEvent = Find(TEXT("WaitForEvent"));
+		QuitGame = Find(TEXT("QuitGame"));
+		UClass* Math = UHostMathLibrary::StaticClass();
+		EqualInts = Math ? Math->FindFunctionByName(FName(TEXT("EqualEqual_IntInt"))) : nullptr;
+		const bool bComplete = PrintValue && BindEvent && Delay && WaitForEvent && QuitGame && EqualInts && UContentObject::StaticClass();
+		return bComplete || Fail(0, TEXT("the content runtime's types are not registered"));
+	}
+
+	bool FContentClassCompiler::DeclareClass()
+	{
+		Package = CreatePackage(TEXT("/Game/Content"));
+		FString Name = ClassNameFor(Script.File);
+		for (int32 Suffix = 2; StaticFindObject(nullptr, Package, *Name); ++Suffix)
+		{
+			Name = FString::Printf(TEXT("%s_%d"), *ClassNameFor(Script.File), Suffix);
+		}
+		ClassBuilder = std::make_unique<FScriptClassBuilder>(Package, *Name, UContentObject::StaticClass());
+		Class = ClassBuilder->GetClass();
+		CurrentLine = Class->FindPropertyByName(FName(TEXT("CurrentLine")));
+		return CurrentLine || Fail(0, TEXT("the content object's line tracker is not registered"));
+	}
+
+	bool FContentClassCompiler::DeclareStructs()
+	{
+		for (const FContentStruct& Syntax : Script.Structs)
+		{
+			if (FindStructByName(*Syntax.Name) || FindEnumByName(*Syntax.Name) || FindClassByName(*Syntax.Name))
+			{
+				return Fail(Syntax.Line, FString::Printf(TEXT("a type named %s exists already"), *Syntax.Name));
+			}
+			UUserDefinedStruct* Struct = UUserDefinedStruct::Create(Package, *Syntax.Name);
+			for (const FContentStructMember& Member : Syntax.Members)
+			{
+				// The struct has no size before it is complete.
+				if (TypeTextNames(Member.TypeText, Syntax.Name))
+				{
+					return Fail(Member.Line, FString::Printf(TEXT("struct %s cannot contain itself"), *Syntax.Name));
+				}
+				if (Struct->FindPropertyByName(FName(Member.Name)))
+				{
+					return Fail(Member.Line, FString::Printf(TEXT("struct %s has two members named %s"), *Syntax.Name, *Member.Name));
+				}
+				FString Message;
+				FProperty* Property = CreatePropertyFromTypeText(Member.TypeText, {nullptr, Struct, FName(Member.Name), -1, CPF_Edit | CPF_BlueprintVisible}, Message);
+				if (!Property)
+				{
+					return Fail(Member.Line, Message);
+				}
+				Struct->AddCppProperty(Property);
+			}
+			Struct->Link();
+		}
+		return true;
+	}
+
+	bool FContentClassCompiler::CheckNewName(const FString& Name, int32 Line, const FScope* Scope)
+	{
+		if (IsLiteralWord(Name) || Name == UContentScriptLibrary::UbergraphFunctionName)
+		{
+			return Fail(Line, FString::Printf(TEXT("%s is a reserved word"), *Name));
+		}
+		const int32* Earlier = MemberLines.Find(Name);
+		if (!Earlier && Scope)
+		{
+			Earlier = Scope->LocalLines.Find(Name);
+		}
+		if (!Earlier)
+		{
+			for (const FFunctionEntry& Function : Functions)
+			{
+				Earlier = Function.Syntax->Name == Name ? &Function.Syntax->Line : Earlier;
+			}
+		}
+		return !Earlier || Fail(Line, FString::Printf(TEXT("%s is already declared on line %d"), *Name, *Earlier));
+	}
+
+	bool FContentClassCompiler::DeclareMembers()
+	{
+		for (const FContentStatement& Statement : Script.Main)
+		{
+			const FVarStatement* Var = std::get_if<FVarStatement>(&Statement.Node);
+			if (!Var)
+			{
+				continue;
+			}
+			if (!CheckNewName(Var->Name, Statement.Line, nullptr))
+			{
+				return false;
+			}
+			FString Message;
+			FProperty* Member = CreatePropertyFromTypeText(Var->TypeText, {nullptr, Class, FName(Var->Name), -1, CPF_Edit | CPF_BlueprintVisible}, Message);
+			if (!Member)
+			{
+				return Fail(Statement.Line, Message);
+			}
+			ClassBuilder->AddMember(Member);
+			Members.Add(Var->Name, Member);
+			MemberLines.Add(Var->Name, Statement.Line);
+			if (Var->Initializer)
+			{
+				auto Value = std::make_unique<FPropertyValue>(Member);
+				if (!ImportContentLiteral(Member, *Var->Initializer, Value->Get(), Message))
+				{
+					return Fail(Statement.Line, Message);
+				}
+				MemberDefaults.push_back({Member, std::move(Value)});
+			}
+		}
+		return true;
+	}
+
+	bool FContentClassCompiler::DeclareFunctions()
+	{
+		for (const FContentFunction& Syntax : Script.Functions)
+		{
+			if (!CheckNewName(Syntax.Name, Syntax.Line, nullptr))
+			{
+				return false;
+			}
+			FFunctionEntry& Entry = Functions.emplace_back();
+			Entry.Syntax = &Syntax;
+			Entry.Builder = std::make_unique<FBuilder>(Class, *Syntax.Name);
+			TMap<FString, int32> ParamLines;
+			for (const FContentParam& Param : Syntax.Params)
+			{
+				if (ParamLines.Find(Param.Name))
+				{
+					return Fail(Syntax.Line, FString::Printf(TEXT("function %s has two parameters named %s"), *Syntax.Name, *Param.Name));
+				}
+				if (!CheckNewName(Param.Name, Syntax.Line, nullptr))
+				{
+					return false;
+				}
+				ParamLines.Add(Param.Name, Syntax.Line);
+				FString Message;
+				const EPropertyFlags Flags = CPF_Parm | (Param.bOutput ? CPF_OutParm : CPF_None);
+				FProperty* Property = CreatePropertyFromTypeText(Param.TypeText, {nullptr, Entry.Builder->GetFunction(), FName(Param.Name), -1, Flags}, Message);
+				if (!Property)
+				{
+					return Fail(Syntax.Line, Message);
+				}
+				Entry.Builder->Add(Property);
+			}
+		}
+		return true;
+	}
+
+	bool FContentClassCompiler::CompileFunction(FFunctionEntry& Function)
+	{
+		FScope Scope;
+		Scope.Builder = Function.Builder.get();
+		for (FProperty* Param : ParamsOf(Function.Builder->GetFunction()))
+		{
+			Scope.Locals.Add(Param->GetName(), Param);
+			Scope.LocalLines.Add(Param->GetName(), Function.Syntax->Line);
+		}
+		return CompileBlock(Function.Syntax->Body, Scope, true);
+	}
+
+	bool FContentClassCompiler::CompileUbergraph()
+	{
+		Ubergraph = std::make_unique<FBuilder>(Class, UContentScriptLibrary::UbergraphFunctionName, FUNC_UbergraphFunction);
+		FProperty* EntryPoint = Ubergraph->AddParam<int32>(UContentScriptLibrary::EntryPointParamName);
+		FScope Scope;
+		Scope.Builder = Ubergraph.get();
+		Scope.bUbergraph = true;
+		const int32 Dispatch = Ubergraph->NewLabel();
+		const int32 Body = Ubergraph->NewLabel();
+		Ubergraph->Jump(Dispatch);
+		Ubergraph->PlaceLabel(Body);
+		if (!CompileBlock(Script.Main, Scope, true))
+		{
+			return false;
+		}
+		Ubergraph->Return();
+		Ubergraph->PlaceLabel(Dispatch);
+		for (size_t Index = 0; Index < Scope.ResumeLabels.size(); ++Index)
+		{
+			const int32 Next = Ubergraph->NewLabel();
+			const int32 Linkage = int32(Index) + 1;
+			Ubergraph->JumpIfNot(FBuilder::Call(EqualInts, {Ubergraph->Var(EntryPoint), FBuilder::Int(Linkage)}), Next);
+			Ubergraph->Jump(Scope.ResumeLabels[Index]);
+			Ubergraph->PlaceLabel(Next);
+		}
+		Ubergraph->Jump(Body);
+		return true;
+	}
+
+	UClass* FContentClassCompiler::FinishClass()
+	{
+		ClassBuilder->Finish();
+		UObject* Defaults = Class->GetDefaultObject();
+		for (const FMemberDefault& Default : MemberDefaults)
+		{
+			Default.Member->CopyCompleteValue(Default.Member->ContainerPtrToValuePtr(Defaults), Default.Value->Get());
+		}
+		MemberDefaults.clear();
+		return Class;
+	}
+}
+
+bool CompileContentScript(const FContentScript& Script, FCompiledContent& OutContent, FContentError& OutError)
+{
+	OutContent = FCompiledContent();
+	return ContentCompilation::FContentClassCompiler(Script, OutError).Compile(OutContent);
+}

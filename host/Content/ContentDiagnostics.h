@@ -1,0 +1,18 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+// A fault in a content file: where it is and what is wrong, in the form compilers
+// use ("file:line: message"), so editors can jump to it.
+struct FContentError
+{
+	FString File;
+	// 1-based; 0 when the fault concerns the file as a whole (it cannot be read).
+	int32 Line = 0;
+	FString Message;
+
+	FString ToString() const
+	{
+		return Line > 0 ? FString::Printf(TEXT("%s:%d: %s"), *File, Line, *Message) : FString::Printf(TEXT("%s: %s"), *File, *Message);
+	}
+};

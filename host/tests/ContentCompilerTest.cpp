@@ -1,0 +1,177 @@
+// Content that must not compile: each fault is reported on its line with a message
+// that names what is wrong, and nothing crashes.
+#include "Content/ContentCompiler.h"
+#include "Content/ContentParser.h"
+
+#include "UObject/UObjectGlobals.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace
+{
+	bool Compile(const char* Source, FContentError& OutError)
+	{
+		FContentScript Script;
+		FCompiledContent Content;
+		return ParseContentScript(TEXT("case.bpt"), FString::FromUtf8(Source), Script, OutError) && CompileContentScript(Script, Content, OutError);
+	}
+
+	struct FFaultCase
+	{
+		const char* Source;
+		int32 Line;
+		const char* Message;
+	};
+
+	// Faults of the form and of the meaning, each with a preceding line of good
+	// content so that the reported line is not just the first.
+	const FFaultCase FaultCases[] = {
+		// Lines that do not parse.
+		{"var A: int32\njump A\n", 2, "unknown statement 'jump'"},
+		{"var A: int32\nprint \"no end\n", 2, "the string has no closing quote"},
+		{"var A: TArray<int32> = (1,2\n", 1, "parenthesis is not closed"},
+		{"var A: int32\nend\n", 2, "'end' without an open block"},
+		{"var A: bool\nif A\nprint \"x\"\n", 2, "the if block has no matching 'end'"},
+		{"function F()\nprint \"x\"\n", 1, "function 'F' has no matching 'end'"},
+		{"var A: bool\nwhile A\nelse\nend\n", 3, "'else' outside an if block"},
+		{"var A: int32\nset A = 1 2\n", 2, "unexpected '2' after the set statement"},
+		{"var A: int32\nwait 5\n", 2, "expected a duration"},
+		{"var A: int32\ncall UHostMathLibrary.Add_IntInt(A=1 B=2)\n", 2, "expected ',' between arguments"},
+		{"var A: int32\nfunction F()\nfunction G()\nend\nend\n", 3, "a function cannot stand inside function 'F'"},
+		// Types and literals.
+		{"var A: int32\nvar B: Nonexistent\n", 2, "unknown type \"Nonexistent\""},
+		{"var A: TMap<FString>\n", 1, "TMap takes 2 type arguments"},
+		{"var A: TArray<int32\n", 1, "not closed with '>'"},
+		{"var A: int32 = twelve\n", 1, "twelve cannot be read as int32"},
+		{"var A: TArray<int32> = (1,x)\n", 1, "cannot be read as TArray<int32>"},
+		{"var A: bool = true false\n", 1, "unexpected \"false\" after the bool value"},
+		{"var A: EHSAlgorithm = EHSAlgorithm::hs999\n", 1, "cannot be read as EHSAlgorithm"},
+		// Names.
+		{"var A: int32\nvar a: FString\n", 2, "a is already declared on line 1"},
+		{"var A: int32\nfunction A()\nend\n", 2, "A is already declared on line 1"},
+		{"var A: int32\nfunction F(B: int32, B: int32)\nend\n", 2, "function F has two parameters named B"},
+		{"var None: int32\n", 1, "None is a reserved word"},
+		{"var A: int32\nset B = 1\n", 2, "unknown variable B"},
+		{"var A: bool\nif A\nvar B: int32\nend\n", 3, "a var stands at the top level"},
+		{"struct Twice\nFirst: int32\nFirst: FString\nend\n", 3, "struct Twice has two members named First"},
+		{"struct Nested\nInner: TArray<Nested>\nend\n", 2, "struct Nested cannot contain itself"},
+		{"struct Vector\nX: int32\nend\n", 1, "a type named Vector exists already"},
+		// Calls.
+		{"var A: int32\ncall Nowhere.Add_IntInt(A=1)\n", 2, "unknown class or variable Nowhere"},
+		{"var A: int32\ncall UHostMathLibrary.Add_Everything(A=1)\n", 2, "UHostMathLibrary has no function Add_Everything"},
+		{"var A: int32\ncall Missing(A=1)\n", 2, "there is no function Missing in this file"},
+		{"var A: int32\ncall UHostMathLibrary.Add_IntInt(A=1, C=2)\n", 2, "has no parameter C (its parameters: A, B, ReturnValue)"},
+		{"var A: int32\ncall UHostMathLibrary.Add_IntInt(A=1, A=2)\n", 2, "A is given twice"},
+		{"var A: int32\ncall UHostMathLibrary.Add_IntInt(A=1, ReturnValue=A)\n", 2, "this is an output: bind a variable with ReturnValue=>Variable"},
+		{"var A: int32\ncall UHostMathLibrary.Add_IntInt(A=>A)\n", 2, "this is an input: pass a value with A=value"},
+		{"var A: FString\ncall UHostMathLibrary.Add_IntInt(A=1, ReturnValue=>A)\n", 2, "UHostMathLibrary.Add_IntInt(ReturnValue): this gives int32, but A is FString"},
+		{"var A: FString\ncall UHostMathLibrary.Add_IntInt(A=A)\n", 2, "UHostMathLibrary.Add_IntInt(A): A is FString, which does not fit int32"},
+		{"var A: int32\ncall UHostMathLibrary.Add_IntInt(A=\"one\")\n", 2, "\"one\" cannot be read as int32"},
+		{"var A: int32\ncall UHostMathLibrary.Add_IntInt(A=Unknown)\n", 2, "unknown variable Unknown"},
+		{"var A: AActor\ncall AActor.GetDistanceTo(OtherActor=A)\n", 2, "AActor.GetDistanceTo is a member function: call it on a variable"},
+		{"var A: int32\ncall A.GetDistanceTo()\n", 2, "A is int32, not an object to call a function on"},
+		{"var A: int32\ncall UContentScriptLibrary.QuitGame()\n", 2, "UContentScriptLibrary.QuitGame is not Blueprint-callable"},
+		// Control flow and events.
+		{"var A: int32\nif A\nend\n", 2, "A is int32, but a condition needs a bool"},
+		{"var A: int32\nfunction F()\nwait 1s\nend\n", 3, "wait can only stand outside functions"},
+		{"var A: AActor\nwait event A.OnNothing\n", 2, "AActor has no event OnNothing"},
+		{"var A: int32\nbind A.OnNothing -> F\n", 2, "A is int32, not an object with events"},
+	};
+
+	// Names the case by the message it expects, in test listings.
+	void PrintTo(const FFaultCase& Case, std::ostream* Stream)
+	{
+		*Stream << Case.Message;
+	}
+
+	class ContentCompilerFaultTest : public testing::TestWithParam<FFaultCase>
+	{
+	};
+}
+
+TEST_P(ContentCompilerFaultTest, ReportsTheLineAndWhatIsWrong)
+{
+	const FFaultCase& Case = GetParam();
+	FContentError Error;
+	ASSERT_FALSE(Compile(Case.Source, Error)) << Case.Source;
+	EXPECT_EQ(Error.File, TEXT("case.bpt"));
+	EXPECT_EQ(Error.Line, Case.Line) << Error.ToString().ToUtf8();
+	EXPECT_THAT(Error.Message.ToUtf8(), testing::HasSubstr(Case.Message)) << Case.Source;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ContentCompilerFaultTest, testing::ValuesIn(FaultCases));
+
+TEST(ContentCompilerTest, AcceptsEveryStatementForm)
+{
+	const char* Source =
+		"# every statement once\n"
+		"struct Pair\n"
+		"  Name: FString\n"
+		"  Values: TArray<int32>\n"
+		"end\n"
+		"var P: Pair = (Name=\"p\",Values=(1,2))\n"
+		"var Count: int32 = 0\n"
+		"var Going: bool = true\n"
+		"var Names: TMap<FString, int32> = ((\"a\", 1))\n"
+		"var Kind: EHSAlgorithm = EHSAlgorithm::hs384\n"
+		"function Step(By: int32, out Next: int32)\n"
+		"  var Local: int32 = 1\n"
+		"  call UHostMathLibrary.Add_IntInt(A=By, B=Local, ReturnValue=>Next)\n"
+		"end\n"
+		"while Going\n"
+		"  call Step(By=Count, Next=>Count)\n"
+		"  call UHostMathLibrary.Less_IntInt(A=Count, B=3, ReturnValue=>Going)\n"
+		"end\n"
+		"if not Going\n"
+		"  print \"count\", Count, P, Names, Kind\n"
+		"else\n"
+		"  exit\n"
+		"end\n"
+		"wait 10ms\n";
+	FContentError Error;
+	EXPECT_TRUE(Compile(Source, Error)) << Error.ToString().ToUtf8();
+}
+
+TEST(ContentCompilerTest, HandlersMustFitTheEventTheyAreBoundTo)
+{
+	if (!FindClassByName(TEXT("WebCommunicationBPLibrary")))
+	{
+		GTEST_SKIP() << "the web communication module is not linked";
+	}
+	const char* Source =
+		"var Target: UWebCommunicationBPLibrary\n"
+		"function OnDone(statusCode: int32)\n"
+		"end\n"
+		"bind Target.onhttpRequestCompleteDelegate -> OnDone\n";
+	FContentError Error;
+	ASSERT_FALSE(Compile(Source, Error));
+	EXPECT_EQ(Error.Line, 4);
+	EXPECT_THAT(Error.Message.ToUtf8(), testing::HasSubstr("function OnDone(statusCode: int32) does not fit the event onhttpRequestCompleteDelegate, which passes ("));
+}
+
+TEST(ContentCompilerTest, DelegatePinsTakeAFunctionOfTheFileThatFits)
+{
+	if (!FindClassByName(TEXT("SortPluginBPLibrary")))
+	{
+		GTEST_SKIP() << "the array module is not linked";
+	}
+	const char* Fits =
+		"var Numbers: TArray<int32>\n"
+		"function Before(A: int32, B: int32, out Result: bool)\n"
+		"end\n"
+		"call USortPluginBPLibrary.PredicateSortIntegerRef(Array=Numbers, PredicateFunction=Before)\n";
+	const char* WrongOutput =
+		"var Numbers: TArray<int32>\n"
+		"function Before(A: int32, B: int32, Result: bool)\n"
+		"end\n"
+		"call USortPluginBPLibrary.PredicateSortIntegerRef(Array=Numbers, PredicateFunction=Before)\n";
+	const char* LiteralByRef = "call USortPluginBPLibrary.SortIntegerRef(Array=(3,1))\n";
+	FContentError Error;
+	EXPECT_TRUE(Compile(Fits, Error)) << Error.ToString().ToUtf8();
+	ASSERT_FALSE(Compile(WrongOutput, Error));
+	EXPECT_EQ(Error.Line, 4);
+	EXPECT_THAT(Error.Message.ToUtf8(), testing::HasSubstr("does not fit USortPluginBPLibrary.PredicateSortIntegerRef(PredicateFunction): FIntSortDelegate"));
+	ASSERT_FALSE(Compile(LiteralByRef, Error));
+	EXPECT_THAT(Error.Message.ToUtf8(), testing::HasSubstr("this takes a variable by reference, not a literal"));
+}
