@@ -2,6 +2,9 @@
 
 #include "Misc/Char.h"
 
+#include <cstdlib>
+#include <string>
+
 FString int64ToString(int64 Value)
 {
 	// Digits are produced from the magnitude as unsigned, so the minimum value needs no
@@ -60,4 +63,12 @@ std::optional<int64> ReadLeadingInt64(const FString& Text)
 		return Magnitude >= Limit ? MIN_int64 : -int64(Magnitude);
 	}
 	return Magnitude >= Limit ? MAX_int64 : int64(Magnitude);
+}
+
+double ReadLeadingDouble(const FString& Text)
+{
+	// The process keeps the "C" locale (nothing here or in the engine sets another), so
+	// the decimal point is ".".
+	const std::string Utf8 = Text.ToUtf8();
+	return std::strtod(Utf8.c_str(), nullptr);
 }

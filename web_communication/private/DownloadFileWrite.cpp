@@ -1,6 +1,6 @@
 #include "DownloadFileWrite.h"
 
-#include "DecimalText.h"
+#include "ContentRange.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformFilemanager.h"
 #include "Interfaces/IHttpResponse.h"
@@ -13,22 +13,6 @@ namespace
 	bool IsSuccessStatus(int32 StatusCode)
 	{
 		return StatusCode >= 200 && StatusCode < 300;
-	}
-
-	FString ContentRangeOf(const IHttpResponse& Response)
-	{
-		const FString Value = Response.GetHeader(TEXT("Content-Range"));
-		return Value.IsEmpty() ? Response.GetHeader(TEXT("content-range")) : Value;
-	}
-
-	// The resource's total length: the text after the first "/" of the range value (the
-	// whole value without one). Empty when that is no number ("*": the server does not
-	// know), so no completeness can be judged.
-	std::optional<int64> TotalOfContentRange(const FString& ContentRange)
-	{
-		FString Total = ContentRange;
-		ContentRange.Split(TEXT("/"), nullptr, &Total);
-		return ReadLeadingInt64(Total);
 	}
 }
 

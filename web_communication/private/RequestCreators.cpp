@@ -16,6 +16,14 @@ UWebCommunicationRequestCompleteObject* newRequestCompleteObject()
 	return NewObject<UWebCommunicationRequestCompleteObject>(CallbackClass, CallbackClass);
 }
 
+void initRequestCompleteObject(UWebCommunicationRequestCompleteObject* object, const FString& requestID, const FhttpRequest& description,
+	UWebCommunicationBPLibrary* target)
+{
+	object->request = description;
+	object->requestID = requestID;
+	object->target = target;
+}
+
 namespace
 {
 	constexpr int32 RejectedUrlStatus = 400;
@@ -58,9 +66,7 @@ namespace
 	UWebCommunicationRequestCompleteObject* CreateCallbackObject(const FhttpRequest& Description, const FString& requestID)
 	{
 		UWebCommunicationRequestCompleteObject* Object = newRequestCompleteObject();
-		Object->request = Description;
-		Object->requestID = requestID;
-		Object->target = UWebCommunicationBPLibrary::getWebCommunicationTarget();
+		initRequestCompleteObject(Object, requestID, Description, UWebCommunicationBPLibrary::getWebCommunicationTarget());
 		return Object;
 	}
 

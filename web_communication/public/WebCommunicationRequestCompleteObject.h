@@ -59,6 +59,11 @@ public:
 	void onShareLinkProgress(FHttpRequestPtr Request, int32 BytesSent, int32 BytesReceived);
 	void OnUploadProgress(FHttpRequestPtr Request, int32 BytesSent, int32 BytesReceived);
 
+	// The link to follow from one line of a share-link flow's first page, by this
+	// object's shareService; reads the direct-download service's size hint into
+	// expectedFileSize when none was given.
+	FString ParseSharePage(FString pageLine, FString url);
+
 private:
 	int32 activeTransferCount = 0;
 };

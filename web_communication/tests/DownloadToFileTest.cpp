@@ -12,16 +12,6 @@ namespace
 	using EResume = EHTTPWebComFileDownloadResumeType;
 
 	constexpr uint64_t GiB = 1ull << 30;
-
-	std::string SyntheticBytes(uint64_t First, size_t Count)
-	{
-		std::string Bytes(Count, '\0');
-		for (size_t Index = 0; Index < Count; ++Index)
-		{
-			Bytes[Index] = char(LoopbackAnswers::SyntheticByte(First + Index));
-		}
-		return Bytes;
-	}
 }
 
 class DownloadToFileTest : public FWebComHttpTest

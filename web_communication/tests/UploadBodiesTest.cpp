@@ -169,6 +169,7 @@ TEST_F(FUploadTest, CopyStreamSendsAFreshCopyUnderTheSourceNameAndDeletesTheCopy
 		// No extension: the generic type, and a copy name that ends with the dot.
 		{TEXT("dir/noext"), "noext", "application/octet-stream", "abc", "noext_UEUploadCopy_[0-9A-F]{32}\\."},
 	};
+	std::vector<FString> Copies;
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.FileName);
@@ -187,10 +188,14 @@ TEST_F(FUploadTest, CopyStreamSendsAFreshCopyUnderTheSourceNameAndDeletesTheCopy
 		EXPECT_EQ(Description.originalFileSize, int64(Case.Contents.size()));
 		std::ifstream CopyStream(Copy, std::ios::binary);
 		EXPECT_EQ(std::string(std::istreambuf_iterator<char>(CopyStream), {}), Case.Contents + ClosingBoundaryText(Boundary));
+		Copies.push_back(Description.filePath);
 	}
 	// Both copies are deleted about two seconds after their uploads finished; the
 	// sources were never changed.
-	ASSERT_TRUE(PumpUntil([&] { return FilesIn(Native(TEXT("dir"))).size() == 2; }, 15.0));
+	for (const FString& Copy : Copies)
+	{
+		ASSERT_TRUE(WaitForRestore(Copy));
+	}
 	EXPECT_EQ(FilesIn(Native(TEXT("dir"))), (std::vector<std::string>{"movie.MP4", "noext"}));
 	EXPECT_EQ(ReadNative(TEXT("dir/movie.MP4")), Contents);
 	EXPECT_EQ(ReadNative(TEXT("dir/noext")), "abc");

@@ -136,5 +136,7 @@ TEST_F(FUploadExecutionTest, AStreamedUploadWhoseTargetIsGoneWhenItEndsIsStillRe
 	EXPECT_EQ(ReadNative(TEXT("orphan.bin")), "contents" + ClosingBoundaryText("UE4WebCommunicationPlugin_8"));
 	ASSERT_TRUE(Server.WaitForRequestCount(1, std::chrono::seconds(10)));
 	EXPECT_TRUE(PumpUntil([&] { return ReadNative(TEXT("orphan.bin")) == "contents"; }, 15.0));
+	// Also orders this thread after the worker's last file operation.
+	EXPECT_TRUE(WaitForRestore(Path(TEXT("orphan.bin"))));
 	EXPECT_TRUE(Recorder->Completes.empty());
 }

@@ -175,3 +175,13 @@ std::vector<std::string> Lines(const TArray<FString>& Strings)
 	}
 	return Out;
 }
+
+std::string SyntheticBytes(uint64_t First, size_t Count)
+{
+	std::string Bytes(Count, '\0');
+	for (size_t Index = 0; Index < Count; ++Index)
+	{
+		Bytes[Index] = char(LoopbackAnswers::SyntheticByte(First + Index));
+	}
+	return Bytes;
+}

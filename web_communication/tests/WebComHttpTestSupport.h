@@ -85,5 +85,8 @@ private:
 	std::vector<FWeakObjectPtr> Executed;
 };
 
+// Count bytes of the synthetic resource from offset First.
+std::string SyntheticBytes(uint64_t First, size_t Count);
+
 // The data lines and the header of complete events, for compact comparisons.
 std::vector<std::string> Lines(const TArray<FString>& Strings);

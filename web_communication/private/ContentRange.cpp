@@ -1,0 +1,60 @@
+#include "ContentRange.h"
+
+#include "DecimalText.h"
+#include "Misc/Char.h"
+
+namespace
+{
+	bool IsDigits(const FString& Text)
+	{
+		for (int32 Index = 0; Index < Text.Len(); ++Index)
+		{
+			if (!FChar::IsDigit(Text[Index]))
+			{
+				return false;
+			}
+		}
+		return !Text.IsEmpty();
+	}
+}
+
+FString ContentRangeOf(const IHttpResponse& Response)
+{
+	const FString Value = Response.GetHeader(TEXT("Content-Range"));
+	return Value.IsEmpty() ? Response.GetHeader(TEXT("content-range")) : Value;
+}
+
+std::optional<int64> TotalOfContentRange(const FString& ContentRange)
+{
+	FString Total = ContentRange;
+	ContentRange.Split(TEXT("/"), nullptr, &Total);
+	return ReadLeadingInt64(Total);
+}
+
+std::optional<FContentRangeSpan> SpanOfContentRange(const FString& ContentRange)
+{
+	FString Span = ContentRange.TrimStart();
+	if (!Span.RemoveFromStart(TEXT("bytes ")))
+	{
+		return std::nullopt;
+	}
+	FString FirstText;
+	FString Rest;
+	FString LastText;
+	if (!Span.Split(TEXT("-"), &FirstText, &Rest) || !Rest.Split(TEXT("/"), &LastText, nullptr))
+	{
+		return std::nullopt;
+	}
+	// Only plain digits on both sides: a sign or blank inside the span is no range.
+	if (!IsDigits(FirstText) || !IsDigits(LastText))
+	{
+		return std::nullopt;
+	}
+	const std::optional<int64> First = ReadLeadingInt64(FirstText);
+	const std::optional<int64> Last = ReadLeadingInt64(LastText);
+	if (!First || !Last || *First > *Last)
+	{
+		return std::nullopt;
+	}
+	return FContentRangeSpan{*First, *Last};
+}
