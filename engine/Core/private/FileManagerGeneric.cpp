@@ -97,6 +97,7 @@ namespace
 
 IFileManager& IFileManager::Get()
 {
-	static FFileManagerGeneric FileManager;
-	return FileManager;
+	// Never destroyed, like the platform file under it (workers outlive static destruction).
+	static FFileManagerGeneric* FileManager = new FFileManagerGeneric();
+	return *FileManager;
 }

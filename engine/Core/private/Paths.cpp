@@ -17,8 +17,8 @@ namespace
 	// Workers resolve project paths on their own threads while the host or a test may set it.
 	FProjectDirectory& ProjectDirectory()
 	{
-		static FProjectDirectory Instance;
-		return Instance;
+		static FProjectDirectory* Instance = new FProjectDirectory();
+		return *Instance;
 	}
 
 	int32 FindLastSeparator(const FString& Path)

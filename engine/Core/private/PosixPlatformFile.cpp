@@ -314,12 +314,14 @@ namespace
 
 FPlatformFileManager& FPlatformFileManager::Get()
 {
-	static FPlatformFileManager Manager;
-	return Manager;
+	// The file layer is never destroyed: background workers may still use it while
+	// the process exits.
+	static FPlatformFileManager* Manager = new FPlatformFileManager();
+	return *Manager;
 }
 
 IPlatformFile& FPlatformFileManager::GetPlatformFile()
 {
-	static FPosixPlatformFile PlatformFile;
-	return PlatformFile;
+	static FPosixPlatformFile* PlatformFile = new FPosixPlatformFile();
+	return *PlatformFile;
 }
