@@ -201,7 +201,7 @@ namespace
 		{
 			// Others may always write meanwhile: POSIX has no sharing modes.
 			(void)bAllowWrite;
-			const int Descriptor = ::open(ToNativePath(Filename).c_str(), O_RDONLY | O_CLOEXEC);
+			const int Descriptor = ::open(ToNativePath(Filename).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 			return Descriptor < 0 ? nullptr : AdoptUnlessDirectory(Descriptor);
 		}
 
@@ -213,10 +213,14 @@ namespace
 			{
 				return nullptr;
 			}
-			const int Flags = O_CREAT | O_CLOEXEC | (bAllowRead ? O_RDWR : O_WRONLY) | (bAppend ? 0 : O_TRUNC);
+			const int Flags = O_CREAT | O_CLOEXEC | O_NONBLOCK | (bAllowRead ? O_RDWR : O_WRONLY) | (bAppend ? 0 : O_TRUNC);
 			const int Descriptor = ::open(Native.c_str(), Flags, 0666);
-			if (Descriptor < 0)
+			if (Descriptor < 0 || !IsFileDescriptorUsable(Descriptor))
 			{
+				if (Descriptor >= 0)
+				{
+					::close(Descriptor);
+				}
 				return nullptr;
 			}
 			// Not O_APPEND: an appending handle may still seek and overwrite.
@@ -283,10 +287,23 @@ namespace
 		}
 
 	private:
-		static IFileHandle* AdoptUnlessDirectory(int Descriptor)
+		// Files are opened without blocking, so that a pipe or socket in place of a
+		// file cannot stall the caller (the game thread); such things and directories
+		// are refused, and what is kept goes back to blocking reads and writes.
+		static bool IsFileDescriptorUsable(int Descriptor)
 		{
 			struct stat Info;
-			if (::fstat(Descriptor, &Info) != 0 || S_ISDIR(Info.st_mode))
+			if (::fstat(Descriptor, &Info) != 0 || S_ISDIR(Info.st_mode) || S_ISFIFO(Info.st_mode) || S_ISSOCK(Info.st_mode))
+			{
+				return false;
+			}
+			const int StatusFlags = ::fcntl(Descriptor, F_GETFL);
+			return StatusFlags >= 0 && ::fcntl(Descriptor, F_SETFL, StatusFlags & ~O_NONBLOCK) == 0;
+		}
+
+		static IFileHandle* AdoptUnlessDirectory(int Descriptor)
+		{
+			if (!IsFileDescriptorUsable(Descriptor))
 			{
 				::close(Descriptor);
 				return nullptr;

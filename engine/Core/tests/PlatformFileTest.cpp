@@ -306,3 +306,13 @@ TEST_F(PlatformFileTest, InvalidUtf16NamesBecomeQuestionMarks)
 	EXPECT_TRUE(ExistsNative(TEXT("bad?name")));
 	EXPECT_TRUE(PlatformFile().FileExists(*File));
 }
+
+// A pipe where a file is expected must not block the caller (the game thread).
+TEST_F(PlatformFileTest, PipesAreRefusedWithoutBlocking)
+{
+	const std::string Fifo = Native(TEXT("pipe"));
+	ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+	EXPECT_EQ(PlatformFile().OpenRead(*Path(TEXT("pipe"))), nullptr);
+	EXPECT_EQ(PlatformFile().OpenWrite(*Path(TEXT("pipe")), false, false), nullptr);
+	EXPECT_EQ(PlatformFile().OpenWrite(*Path(TEXT("pipe")), true, true), nullptr);
+}
