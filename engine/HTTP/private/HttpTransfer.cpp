@@ -54,6 +54,14 @@ FTransferUpdate FHttpTransfer::TakeUpdate()
 	std::lock_guard Lock(Mutex);
 	FTransferUpdate Update;
 	Update.Head = std::exchange(Pending.Head, std::nullopt);
+	// The bytes taken last time are in the response by now. A large buffer is let
+	// go rather than kept for reuse, so that a fast download holds at most one
+	// tick's worth of bytes beside the response body.
+	constexpr size_t KeptCapacity = size_t(1) << 20;
+	if (TakenBody.capacity() > KeptCapacity)
+	{
+		std::vector<uint8_t>().swap(TakenBody);
+	}
 	TakenBody.clear();
 	TakenBody.swap(ReceivedBody);
 	Update.Body = TakenBody;

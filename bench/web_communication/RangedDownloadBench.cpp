@@ -1,0 +1,311 @@
+// The ranged low-memory download (CreateHttpRequestGETLowRamDownload, 8 MiB chunks) from
+// a local nginx, measured in one run:
+// - throughput of a 1 GiB file beside "curl -o" of the same file (target at least 0.7);
+//   turns alternate and the best of each counts, so that other load on the machine
+//   touches both alike;
+// - the process's peak resident memory while a 256 MiB and a 1 GiB file come in, as
+//   growth over the memory the process held right before (target under two chunks plus
+//   32 MiB for both, and the large file's figure less than a chunk above the small one's).
+//
+// The peak is the kernel's own high-water mark (VmHWM), reset to the current resident
+// size through /proc/self/clear_refs right before the download. Unlike VmRSS sampled from
+// a thread, it cannot miss a peak that lasts less than a sampling period, such as a
+// chunk's buffer and its grown copy held together for a moment. Each file size is
+// measured in a fresh process (this program started again with PeakArgument): memory the
+// allocator keeps after one download would otherwise hide the next one's peak, and the
+// figure would depend on which size ran first.
+#include "Async/Async.h"
+#include "LocalNginx.h"
+#include "Testing/GameThreadPump.h"
+#include "UObject/Registration.h"
+#include "UObject/UObjectGlobals.h"
+#include "WebCommunicationBPLibrary.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+	constexpr double MiB = 1024.0 * 1024.0;
+	constexpr int32 ChunkBytes = 8 << 20;
+	constexpr uint64_t SmallFileBytes = 256ull << 20;
+	constexpr uint64_t LargeFileBytes = 1ull << 30;
+	constexpr double RatioTarget = 0.7;
+	constexpr double PeakGrowthTargetMiB = 2.0 * ChunkBytes / MiB + 32.0;
+	constexpr int Turns = 3;
+	constexpr const char* PeakArgument = "--peak-of-ranged-download";
+
+	using FClock = std::chrono::steady_clock;
+
+	double Seconds(FClock::duration Duration)
+	{
+		return std::chrono::duration<double>(Duration).count();
+	}
+
+	const char* Verdict(bool bMet)
+	{
+		return bMet ? "MET" : "MISSED";
+	}
+
+	// Runs Arguments[0] (a path, or a name found on the PATH) to its end, its standard output into
+	// OutputFile when one is named; true when it exited with 0.
+	bool Run(std::vector<std::string> Arguments, const std::string& OutputFile = std::string())
+	{
+		std::vector<char*> Argv;
+		for (std::string& Argument : Arguments)
+		{
+			Argv.push_back(Argument.data());
+		}
+		Argv.push_back(nullptr);
+		posix_spawn_file_actions_t Actions;
+		::posix_spawn_file_actions_init(&Actions);
+		if (!OutputFile.empty())
+		{
+			::posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, OutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		}
+		pid_t Pid = -1;
+		int Status = 0;
+		const bool bSpawned = ::posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), environ) == 0;
+		::posix_spawn_file_actions_destroy(&Actions);
+		return bSpawned && ::waitpid(Pid, &Status, 0) == Pid && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+	}
+
+	// Seconds "curl -s -f -o Target Url" took, or a negative number when it failed.
+	double TimeCurl(const std::string& Url, const std::string& Target)
+	{
+		const auto Start = FClock::now();
+		return Run({"curl", "-s", "-f", "-o", Target, Url}) ? Seconds(FClock::now() - Start) : -1.0;
+	}
+
+	// A field of /proc/self/status that the kernel gives in kB ("VmRSS:", "VmHWM:"), in bytes.
+	uint64_t StatusBytes(const std::string& Field)
+	{
+		std::ifstream Status("/proc/self/status");
+		for (std::string Line; std::getline(Status, Line);)
+		{
+			if (Line.rfind(Field, 0) == 0)
+			{
+				return std::stoull(Line.substr(Field.size())) * 1024;
+			}
+		}
+		return 0;
+	}
+
+	// Sets the high-water mark back to the current resident size; false when the kernel
+	// does not allow it, and then no peak of ours can be told apart from earlier ones.
+	bool ResetPeakResident()
+	{
+		std::ofstream ClearRefs("/proc/self/clear_refs");
+		ClearRefs << "5";
+		ClearRefs.close();
+		return ClearRefs.good() && StatusBytes("VmHWM:") <= StatusBytes("VmRSS:");
+	}
+
+	// A sparse file: the disk stays out of the reading, for both sides alike.
+	void MakeServedFile(const std::string& Path, uint64_t Bytes)
+	{
+		std::ofstream(Path, std::ios::binary).close();
+		std::filesystem::resize_file(Path, Bytes);
+	}
+}
+
+// The Blueprint's side: a handler bound to the completion event, which also carries the
+// chain's failure ("No Response", 500).
+class URangedBenchListener : public UObject
+{
+	DECLARE_UCLASS(URangedBenchListener, UObject)
+public:
+	void OnComplete(const TArray<FString>&, const TArray<FString>&, int32 statusCode, const TArray<uint8>&, FString)
+	{
+		++Completions;
+		StatusCode = statusCode;
+	}
+
+	int32 Completions = 0;
+	int32 StatusCode = 0;
+};
+
+static FPackageRegistrant RangedBenchRegistrant(TEXT("/Script/WebComRangedDownloadBench"), [](FPackageBuilder& Package)
+{
+	Package.Class<URangedBenchListener>(TEXT("RangedBenchListener"))
+		.Function<&URangedBenchListener::OnComplete>(TEXT("OnComplete"),
+			{TEXT("data"), TEXT("header"), TEXT("statusCode"), TEXT("byteData"), TEXT("requestID")}, FUNC_None);
+});
+
+namespace
+{
+	// Seconds from executeHttpRequests to the chain's one complete event, or negative when
+	// the chain failed or the file is not the resource's size.
+	double TimeRanged(URangedBenchListener& Listener, const std::string& Url, const std::string& Target, uint64_t FileBytes)
+	{
+		TArray<FhttpRequest> Requests;
+		FString RequestId;
+		UWebCommunicationBPLibrary::CreateHttpRequestGETLowRamDownload(Requests, RequestId, {}, FString::FromUtf8(Url), {},
+			EHTTPWebComFileDownloadResumeType::E_OVERWRITE, EHTTPWebComFileUpload::E_ad, FString::FromUtf8(Target), ChunkBytes, FString());
+		if (Requests.Num() != 1)
+		{
+			return -1.0;
+		}
+		Listener.Completions = 0;
+		UWebCommunicationBPLibrary* Executed = nullptr;
+		const auto Start = FClock::now();
+		UWebCommunicationBPLibrary::executeHttpRequests(Requests, Executed);
+		const bool bEnded = PumpUntil([&] { return Listener.Completions > 0; }, 600.0);
+		const double Elapsed = Seconds(FClock::now() - Start);
+		std::error_code Error;
+		const bool bWhole = bEnded && Listener.StatusCode == 206 && std::filesystem::file_size(Target, Error) == FileBytes;
+		return bWhole ? Elapsed : -1.0;
+	}
+
+	URangedBenchListener& ListenToCompletions()
+	{
+		URangedBenchListener* Listener = NewObject<URangedBenchListener>();
+		Listener->AddToRoot();
+		UWebCommunicationBPLibrary::getWebCommunicationTarget()->onhttpRequestCompleteDelegate.AddUniqueDynamic(Listener, FName(TEXT("OnComplete")));
+		return *Listener;
+	}
+
+	// A peak of resident memory: its growth over the resident size right before the download.
+	struct FPeak
+	{
+		uint64_t Growth = 0;
+		uint64_t Baseline = 0;
+	};
+
+	// The fresh process's side: one ranged download, then "<growth> <baseline>" in bytes on
+	// the standard output. Exits with 0 only when the peak could be reset and the file came whole.
+	int MeasurePeakInThisProcess(const std::string& Url, const std::string& Target, uint64_t FileBytes)
+	{
+		URangedBenchListener& Listener = ListenToCompletions();
+		if (!ResetPeakResident())
+		{
+			return 1;
+		}
+		const uint64_t Baseline = StatusBytes("VmRSS:");
+		if (TimeRanged(Listener, Url, Target, FileBytes) < 0)
+		{
+			return 1;
+		}
+		const uint64_t Peak = StatusBytes("VmHWM:");
+		std::printf("%llu %llu\n", static_cast<unsigned long long>(Peak - std::min(Baseline, Peak)), static_cast<unsigned long long>(Baseline));
+		return 0;
+	}
+
+	std::optional<FPeak> PeakInFreshProcess(const std::string& Work, const std::string& Url, const std::string& Target, uint64_t FileBytes)
+	{
+		const std::string Output = Work + "/peak.txt";
+		if (!Run({std::filesystem::read_symlink("/proc/self/exe").string(), PeakArgument, Url, Target, std::to_string(FileBytes)}, Output))
+		{
+			return std::nullopt;
+		}
+		FPeak Peak;
+		std::ifstream Figures(Output);
+		if (!(Figures >> Peak.Growth >> Peak.Baseline))
+		{
+			return std::nullopt;
+		}
+		return Peak;
+	}
+
+	// Prints one file size's peak and whether it is under the target; false when missed.
+	bool ReportPeak(const char* Label, const std::optional<FPeak>& Peak)
+	{
+		if (!Peak)
+		{
+			std::printf("peak resident growth, ranged download of %s: FAILED (download failed or VmHWM cannot be reset)\n", Label);
+			return false;
+		}
+		const double GrowthMiB = double(Peak->Growth) / MiB;
+		const bool bMet = GrowthMiB < PeakGrowthTargetMiB;
+		std::printf("peak resident growth, ranged download of %s: %.1f MiB over a %.1f MiB baseline (target < %.0f MiB): %s\n", Label,
+			GrowthMiB, double(Peak->Baseline) / MiB, PeakGrowthTargetMiB, Verdict(bMet));
+		return bMet;
+	}
+}
+
+int main(int argc, char** argv)
+{
+	ProcessNewlyLoadedUObjects();
+	FGameThread::SetCurrentThreadAsGameThread();
+	if (argc == 5 && std::string(argv[1]) == PeakArgument)
+	{
+		return MeasurePeakInThisProcess(argv[2], argv[3], std::stoull(argv[4]));
+	}
+	std::string Template = (std::filesystem::temp_directory_path() / "webcom-ranged-bench-XXXXXX").string();
+	if (!::mkdtemp(Template.data()))
+	{
+		std::fprintf(stderr, "cannot make a work directory\n");
+		return 1;
+	}
+	const std::string Work = Template;
+	int Failures = 0;
+	{
+		FLocalNginx Nginx(Work);
+		if (!Nginx.IsRunning())
+		{
+			std::fprintf(stderr, "nginx did not start (see %s/error.log)\n", Work.c_str());
+			return 1;
+		}
+		MakeServedFile(Work + "/www/small.bin", SmallFileBytes);
+		MakeServedFile(Work + "/www/large.bin", LargeFileBytes);
+		const std::string SmallUrl = Nginx.Url("/small.bin");
+		const std::string LargeUrl = Nginx.Url("/large.bin");
+		const std::string Ours = Work + "/ours.bin";
+
+		// Each figure also holds what the first transfer of a process sets up once.
+		const std::optional<FPeak> SmallPeak = PeakInFreshProcess(Work, SmallUrl, Ours, SmallFileBytes);
+		const std::optional<FPeak> LargePeak = PeakInFreshProcess(Work, LargeUrl, Ours, LargeFileBytes);
+
+		URangedBenchListener& Listener = ListenToCompletions();
+
+		double OursSeconds = 1e300;
+		double CurlSeconds = 1e300;
+		for (int Turn = 0; Turn < Turns && OursSeconds > 0 && CurlSeconds > 0; ++Turn)
+		{
+			const double OursTurn = TimeRanged(Listener, LargeUrl, Ours, LargeFileBytes);
+			const double CurlTurn = TimeCurl(LargeUrl, Work + "/curl.bin");
+			OursSeconds = OursTurn < 0 ? -1.0 : std::min(OursSeconds, OursTurn);
+			CurlSeconds = CurlTurn < 0 ? -1.0 : std::min(CurlSeconds, CurlTurn);
+		}
+		if (OursSeconds < 0 || CurlSeconds < 0)
+		{
+			std::printf("ranged download of 1 GiB in 8 MiB chunks: FAILED (curl %s, ours %s)\n", CurlSeconds < 0 ? "failed" : "ok",
+				OursSeconds < 0 ? "failed" : "ok");
+			++Failures;
+		}
+		else
+		{
+			const double Ratio = CurlSeconds / OursSeconds;
+			std::printf("ranged download of 1 GiB in 8 MiB chunks: ours %.0f MiB/s, curl -o %.0f MiB/s, ratio %.2f (target >= %.2f): %s\n",
+				LargeFileBytes / MiB / OursSeconds, LargeFileBytes / MiB / CurlSeconds, Ratio, RatioTarget, Verdict(Ratio >= RatioTarget));
+			Failures += Ratio >= RatioTarget ? 0 : 1;
+		}
+		Failures += ReportPeak("256 MiB", SmallPeak) ? 0 : 1;
+		Failures += ReportPeak("1 GiB", LargePeak) ? 0 : 1;
+		if (SmallPeak && LargePeak)
+		{
+			// Memory that follows the file's size would be four times the small file's
+			// figure; less than one chunk more is allocator noise.
+			const double ExtraMiB = (double(LargePeak->Growth) - double(SmallPeak->Growth)) / MiB;
+			const bool bFlat = ExtraMiB < ChunkBytes / MiB;
+			std::printf("peak growth of the 1 GiB file minus the 256 MiB file's: %+.1f MiB (target < %.0f MiB): %s\n", ExtraMiB,
+				ChunkBytes / MiB, Verdict(bFlat));
+			Failures += bFlat ? 0 : 1;
+		}
+	}
+	std::filesystem::remove_all(Work);
+	return Failures == 0 ? 0 : 2;
+}
