@@ -4,9 +4,10 @@
 // and the best turn of each counts, so that other load on the machine touches both alike.
 //
 //   WebComMd5Bench [file [size in MiB]]   (default: a 1024 MiB file under /tmp, removed afterwards)
+#include "BenchTiming.h"
 #include "FileFunctionsWebCom.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +19,6 @@
 namespace
 {
 	constexpr int Turns = 3;
-
-	using FClock = std::chrono::steady_clock;
 
 	void WriteRandomFile(const std::string& Path, std::uint64_t Bytes)
 	{
@@ -36,25 +35,23 @@ namespace
 		}
 	}
 
-	double Seconds(FClock::time_point Start)
-	{
-		return std::chrono::duration<double>(FClock::now() - Start).count();
-	}
-
-	std::string OursOnce(const std::string& Path, double& OutSeconds)
+	// Seconds getMD5FromFile took; its digest (or "(failed)") into OutDigest.
+	double TimeOurs(const std::string& Path, std::string& OutDigest)
 	{
 		bool bSuccess = false;
 		FString Md5;
-		const auto Start = FClock::now();
+		const auto Start = FBenchClock::now();
 		UFileFunctionsWebCom::getMD5FromFile(EFileFunctionsWebComDirectoryType::E_ad, FString::FromUtf8(Path), bSuccess, Md5);
-		OutSeconds = Seconds(Start);
-		return bSuccess ? Md5.ToUtf8() : std::string("(failed)");
+		const double Elapsed = Seconds(FBenchClock::now() - Start);
+		OutDigest = bSuccess ? Md5.ToUtf8() : std::string("(failed)");
+		return Elapsed;
 	}
 
-	std::string Md5sumOnce(const std::string& Path, double& OutSeconds)
+	// Seconds md5sum took; its digest (or "(md5sum failed)") into OutDigest.
+	double TimeMd5sum(const std::string& Path, std::string& OutDigest)
 	{
 		const std::string Command = "md5sum '" + Path + "'";
-		const auto Start = FClock::now();
+		const auto Start = FBenchClock::now();
 		FILE* Pipe = ::popen(Command.c_str(), "r");
 		char Line[256] = {};
 		const bool bRead = Pipe && std::fgets(Line, sizeof(Line), Pipe);
@@ -62,8 +59,9 @@ namespace
 		{
 			::pclose(Pipe);
 		}
-		OutSeconds = Seconds(Start);
-		return bRead ? std::string(Line, 32) : std::string("(md5sum failed)");
+		const double Elapsed = Seconds(FBenchClock::now() - Start);
+		OutDigest = bRead ? std::string(Line, 32) : std::string("(md5sum failed)");
+		return Elapsed;
 	}
 }
 
@@ -79,17 +77,12 @@ int main(int argc, char** argv)
 	}
 	const double Bytes = double(std::filesystem::file_size(Path));
 
-	double Ours = 0.0, Anchor = 0.0;
 	std::string OurDigest, AnchorDigest;
-	double Seconds = 0.0;
-	Md5sumOnce(Path, Seconds); // brings the file into the page cache for both
-	for (int Turn = 0; Turn < Turns; ++Turn)
-	{
-		OurDigest = OursOnce(Path, Seconds);
-		Ours = std::max(Ours, Bytes / Seconds);
-		AnchorDigest = Md5sumOnce(Path, Seconds);
-		Anchor = std::max(Anchor, Bytes / Seconds);
-	}
+	TimeMd5sum(Path, AnchorDigest); // brings the file into the page cache for both
+	const FTurnTimes Times = BestOfAlternateTurns(Turns, [&] { return TimeOurs(Path, OurDigest); },
+		[&] { return TimeMd5sum(Path, AnchorDigest); });
+	const double Ours = Bytes / Times.Ours;
+	const double Anchor = Bytes / Times.Anchor;
 	if (bOwnFile)
 	{
 		std::filesystem::remove(Path);

@@ -15,27 +15,23 @@
 // allocator keeps after one download would otherwise hide the next one's peak, and the
 // figure would depend on which size ran first.
 #include "Async/Async.h"
-#include "LocalNginx.h"
+#include "BenchFiles.h"
+#include "BenchTiming.h"
+#include "ChildProcess.h"
+#include "CurlRatio.h"
+#include "NginxBench.h"
+#include "ResidentMemory.h"
 #include "Testing/GameThreadPump.h"
 #include "UObject/Registration.h"
 #include "UObject/UObjectGlobals.h"
 #include "WebCommunicationBPLibrary.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -48,60 +44,9 @@ namespace
 	constexpr int Turns = 3;
 	constexpr const char* PeakArgument = "--peak-of-ranged-download";
 
-	using FClock = std::chrono::steady_clock;
-
-	double Seconds(FClock::duration Duration)
-	{
-		return std::chrono::duration<double>(Duration).count();
-	}
-
 	const char* Verdict(bool bMet)
 	{
 		return bMet ? "MET" : "MISSED";
-	}
-
-	// Runs Arguments[0] (a path, or a name found on the PATH) to its end, its standard output into
-	// OutputFile when one is named; true when it exited with 0.
-	bool Run(std::vector<std::string> Arguments, const std::string& OutputFile = std::string())
-	{
-		std::vector<char*> Argv;
-		for (std::string& Argument : Arguments)
-		{
-			Argv.push_back(Argument.data());
-		}
-		Argv.push_back(nullptr);
-		posix_spawn_file_actions_t Actions;
-		::posix_spawn_file_actions_init(&Actions);
-		if (!OutputFile.empty())
-		{
-			::posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, OutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-		}
-		pid_t Pid = -1;
-		int Status = 0;
-		const bool bSpawned = ::posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), environ) == 0;
-		::posix_spawn_file_actions_destroy(&Actions);
-		return bSpawned && ::waitpid(Pid, &Status, 0) == Pid && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
-	}
-
-	// Seconds "curl -s -f -o Target Url" took, or a negative number when it failed.
-	double TimeCurl(const std::string& Url, const std::string& Target)
-	{
-		const auto Start = FClock::now();
-		return Run({"curl", "-s", "-f", "-o", Target, Url}) ? Seconds(FClock::now() - Start) : -1.0;
-	}
-
-	// A field of /proc/self/status that the kernel gives in kB ("VmRSS:", "VmHWM:"), in bytes.
-	uint64_t StatusBytes(const std::string& Field)
-	{
-		std::ifstream Status("/proc/self/status");
-		for (std::string Line; std::getline(Status, Line);)
-		{
-			if (Line.rfind(Field, 0) == 0)
-			{
-				return std::stoull(Line.substr(Field.size())) * 1024;
-			}
-		}
-		return 0;
 	}
 
 	// Sets the high-water mark back to the current resident size; false when the kernel
@@ -111,14 +56,7 @@ namespace
 		std::ofstream ClearRefs("/proc/self/clear_refs");
 		ClearRefs << "5";
 		ClearRefs.close();
-		return ClearRefs.good() && StatusBytes("VmHWM:") <= StatusBytes("VmRSS:");
-	}
-
-	// A sparse file: the disk stays out of the reading, for both sides alike.
-	void MakeServedFile(const std::string& Path, uint64_t Bytes)
-	{
-		std::ofstream(Path, std::ios::binary).close();
-		std::filesystem::resize_file(Path, Bytes);
+		return ClearRefs.good() && PeakResidentBytes() <= ResidentBytes();
 	}
 }
 
@@ -161,10 +99,10 @@ namespace
 		}
 		Listener.Completions = 0;
 		UWebCommunicationBPLibrary* Executed = nullptr;
-		const auto Start = FClock::now();
+		const auto Start = FBenchClock::now();
 		UWebCommunicationBPLibrary::executeHttpRequests(Requests, Executed);
 		const bool bEnded = PumpUntil([&] { return Listener.Completions > 0; }, 600.0);
-		const double Elapsed = Seconds(FClock::now() - Start);
+		const double Elapsed = Seconds(FBenchClock::now() - Start);
 		std::error_code Error;
 		const bool bWhole = bEnded && Listener.StatusCode == 206 && std::filesystem::file_size(Target, Error) == FileBytes;
 		return bWhole ? Elapsed : -1.0;
@@ -194,12 +132,12 @@ namespace
 		{
 			return 1;
 		}
-		const uint64_t Baseline = StatusBytes("VmRSS:");
+		const uint64_t Baseline = ResidentBytes();
 		if (TimeRanged(Listener, Url, Target, FileBytes) < 0)
 		{
 			return 1;
 		}
-		const uint64_t Peak = StatusBytes("VmHWM:");
+		const uint64_t Peak = PeakResidentBytes();
 		std::printf("%llu %llu\n", static_cast<unsigned long long>(Peak - std::min(Baseline, Peak)), static_cast<unsigned long long>(Baseline));
 		return 0;
 	}
@@ -207,7 +145,7 @@ namespace
 	std::optional<FPeak> PeakInFreshProcess(const std::string& Work, const std::string& Url, const std::string& Target, uint64_t FileBytes)
 	{
 		const std::string Output = Work + "/peak.txt";
-		if (!Run({std::filesystem::read_symlink("/proc/self/exe").string(), PeakArgument, Url, Target, std::to_string(FileBytes)}, Output))
+		if (!RunToEnd({std::filesystem::read_symlink("/proc/self/exe").string(), PeakArgument, Url, Target, std::to_string(FileBytes)}, Output))
 		{
 			return std::nullopt;
 		}
@@ -244,23 +182,10 @@ int main(int argc, char** argv)
 	{
 		return MeasurePeakInThisProcess(argv[2], argv[3], std::stoull(argv[4]));
 	}
-	std::string Template = (std::filesystem::temp_directory_path() / "webcom-ranged-bench-XXXXXX").string();
-	if (!::mkdtemp(Template.data()))
-	{
-		std::fprintf(stderr, "cannot make a work directory\n");
-		return 1;
-	}
-	const std::string Work = Template;
-	int Failures = 0;
-	{
-		FLocalNginx Nginx(Work);
-		if (!Nginx.IsRunning())
-		{
-			std::fprintf(stderr, "nginx did not start (see %s/error.log)\n", Work.c_str());
-			return 1;
-		}
-		MakeServedFile(Work + "/www/small.bin", SmallFileBytes);
-		MakeServedFile(Work + "/www/large.bin", LargeFileBytes);
+	return MeasureBesideLocalNginx("webcom-ranged-bench", [](const FLocalNginx& Nginx, const std::string& Work) {
+		int Failures = 0;
+		MakeSparseFile(Work + "/www/small.bin", SmallFileBytes);
+		MakeSparseFile(Work + "/www/large.bin", LargeFileBytes);
 		const std::string SmallUrl = Nginx.Url("/small.bin");
 		const std::string LargeUrl = Nginx.Url("/large.bin");
 		const std::string Ours = Work + "/ours.bin";
@@ -270,29 +195,11 @@ int main(int argc, char** argv)
 		const std::optional<FPeak> LargePeak = PeakInFreshProcess(Work, LargeUrl, Ours, LargeFileBytes);
 
 		URangedBenchListener& Listener = ListenToCompletions();
-
-		double OursSeconds = 1e300;
-		double CurlSeconds = 1e300;
-		for (int Turn = 0; Turn < Turns && OursSeconds > 0 && CurlSeconds > 0; ++Turn)
-		{
-			const double OursTurn = TimeRanged(Listener, LargeUrl, Ours, LargeFileBytes);
-			const double CurlTurn = TimeCurl(LargeUrl, Work + "/curl.bin");
-			OursSeconds = OursTurn < 0 ? -1.0 : std::min(OursSeconds, OursTurn);
-			CurlSeconds = CurlTurn < 0 ? -1.0 : std::min(CurlSeconds, CurlTurn);
-		}
-		if (OursSeconds < 0 || CurlSeconds < 0)
-		{
-			std::printf("ranged download of 1 GiB in 8 MiB chunks: FAILED (curl %s, ours %s)\n", CurlSeconds < 0 ? "failed" : "ok",
-				OursSeconds < 0 ? "failed" : "ok");
-			++Failures;
-		}
-		else
-		{
-			const double Ratio = CurlSeconds / OursSeconds;
-			std::printf("ranged download of 1 GiB in 8 MiB chunks: ours %.0f MiB/s, curl -o %.0f MiB/s, ratio %.2f (target >= %.2f): %s\n",
-				LargeFileBytes / MiB / OursSeconds, LargeFileBytes / MiB / CurlSeconds, Ratio, RatioTarget, Verdict(Ratio >= RatioTarget));
-			Failures += Ratio >= RatioTarget ? 0 : 1;
-		}
+		const FTurnTimes Download = BestOfAlternateTurns(Turns, [&] { return TimeRanged(Listener, LargeUrl, Ours, LargeFileBytes); },
+			[&] { return TimeCurl({"-o", Work + "/curl.bin", LargeUrl}); });
+		const FCurlComparison Comparison{.Label = "ranged download of 1 GiB in 8 MiB chunks", .CurlCommand = "curl -o",
+			.Bytes = LargeFileBytes, .Target = RatioTarget, .MetWord = Verdict(true)};
+		Failures += PrintCurlRatio(Comparison, Download) ? 0 : 1;
 		Failures += ReportPeak("256 MiB", SmallPeak) ? 0 : 1;
 		Failures += ReportPeak("1 GiB", LargePeak) ? 0 : 1;
 		if (SmallPeak && LargePeak)
@@ -305,7 +212,6 @@ int main(int argc, char** argv)
 				ChunkBytes / MiB, Verdict(bFlat));
 			Failures += bFlat ? 0 : 1;
 		}
-	}
-	std::filesystem::remove_all(Work);
-	return Failures == 0 ? 0 : 2;
+		return Failures;
+	});
 }

@@ -1,23 +1,24 @@
 #include "LocalNginx.h"
 
+#include "ChildProcess.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-#include <vector>
-
-extern char** environ;
 
 namespace
 {
+	constexpr int StartAttempts = 5;
+
 	sockaddr_in Loopback(uint16_t Port)
 	{
 		sockaddr_in Address{};
@@ -48,6 +49,17 @@ namespace
 		return bConnected;
 	}
 
+	// nginx's workers drop to an unprivileged user: they must be able to read the files
+	// and write the uploads.
+	void PrepareDirectories(const std::string& Directory)
+	{
+		namespace fs = std::filesystem;
+		fs::create_directories(Directory + "/www/upload");
+		fs::permissions(Directory, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+			| fs::perms::others_read | fs::perms::others_exec);
+		fs::permissions(Directory + "/www/upload", fs::perms::all);
+	}
+
 	void WriteConfiguration(const std::string& Directory, uint16_t Port)
 	{
 		std::ofstream Conf(Directory + "/nginx.conf");
@@ -74,52 +86,58 @@ namespace
 }
 
 FLocalNginx::FLocalNginx(const std::string& WorkDirectory)
-	: Port(FreePort())
 {
-	// nginx's workers drop to an unprivileged user: they must be able to read the files
-	// and write the uploads.
-	namespace fs = std::filesystem;
-	fs::create_directories(WorkDirectory + "/www/upload");
-	fs::permissions(WorkDirectory, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-		| fs::perms::others_read | fs::perms::others_exec);
-	fs::permissions(WorkDirectory + "/www/upload", fs::perms::all);
-	WriteConfiguration(WorkDirectory, Port);
-	const std::string Conf = WorkDirectory + "/nginx.conf";
-	std::vector<std::string> Arguments = {"nginx", "-e", WorkDirectory + "/error.log", "-p", WorkDirectory, "-c", Conf};
-	std::vector<char*> Argv;
-	for (std::string& Argument : Arguments)
+	PrepareDirectories(WorkDirectory);
+	for (int Attempt = 0; Attempt < StartAttempts && !bRunning; ++Attempt)
 	{
-		Argv.push_back(Argument.data());
+		Port = FreePort();
+		WriteConfiguration(WorkDirectory, Port);
+		bRunning = Start(WorkDirectory);
 	}
-	Argv.push_back(nullptr);
-	if (::posix_spawnp(&Pid, "nginx", nullptr, nullptr, Argv.data(), environ) != 0)
+	if (!bRunning)
 	{
-		Pid = -1;
-		return;
-	}
-	const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-	while (!bRunning && std::chrono::steady_clock::now() < Deadline)
-	{
-		if (::waitpid(Pid, nullptr, WNOHANG) == Pid)
-		{
-			// It has ended (a bad configuration, a taken port); there is nothing left to stop.
-			Pid = -1;
-			return;
-		}
-		bRunning = Accepts(Port);
-		if (!bRunning)
-		{
-			std::this_thread::sleep_for(std::chrono::milliseconds(20));
-		}
+		std::fprintf(stderr, "nginx did not start (see %s/error.log)\n", WorkDirectory.c_str());
 	}
 }
 
 FLocalNginx::~FLocalNginx()
 {
+	Stop();
+}
+
+bool FLocalNginx::Start(const std::string& WorkDirectory)
+{
+	Pid = StartProcess({"nginx", "-e", WorkDirectory + "/error.log", "-p", WorkDirectory, "-c", WorkDirectory + "/nginx.conf"});
+	if (Pid < 0)
+	{
+		return false;
+	}
+	const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (std::chrono::steady_clock::now() < Deadline)
+	{
+		if (::waitpid(Pid, nullptr, WNOHANG) == Pid)
+		{
+			// It has ended (a bad configuration, a taken port); there is nothing left to stop.
+			Pid = -1;
+			return false;
+		}
+		if (Accepts(Port))
+		{
+			return true;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
+	Stop();
+	return false;
+}
+
+void FLocalNginx::Stop()
+{
 	if (Pid > 0)
 	{
 		::kill(Pid, SIGTERM);
 		::waitpid(Pid, nullptr, 0);
+		Pid = -1;
 	}
 }
 
