@@ -20,6 +20,8 @@ function(seed_module name)
     PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/private")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   seed_warnings(${name})
+  # Every module, for executables that link whatever modules they reach whole (fuzz/).
+  set_property(GLOBAL APPEND PROPERTY SEED_MODULES ${name})
 endfunction()
 
 # Links modules whole, so that their static registrants are not dropped. The

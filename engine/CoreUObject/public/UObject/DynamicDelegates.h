@@ -109,7 +109,7 @@ public:
 };
 
 #define DYNAMIC_DELEGATE_BODY(Name, ...) \
-	static constexpr const TCHAR* SignatureName = TEXT(#Name) + 1; \
+	static constexpr const TCHAR* SignatureName = &TEXT(#Name)[1]; /* the name without its "F" */ \
 	static std::initializer_list<const TCHAR*> ParamNames() { static const std::initializer_list<const TCHAR*> Names = {__VA_ARGS__}; return Names; }
 
 #define DECLARE_DYNAMIC_DELEGATE_OneParam(Name, T1, N1) \

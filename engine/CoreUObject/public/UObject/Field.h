@@ -37,7 +37,7 @@ public: \
 	using Super = TSuperClass; \
 	static FFieldClass* StaticClass() \
 	{ \
-		static FFieldClass Class(TEXT(#TClass) + 1, TSuperClass::StaticClass()); \
+		static FFieldClass Class(&TEXT(#TClass)[1], TSuperClass::StaticClass()); /* the name without its "F" */ \
 		return &Class; \
 	} \
 	FFieldClass* GetClass() const override { return StaticClass(); }
