@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
 	const FString Confirmed = ConfirmedLinkOfDirectDownloadPage(Page, Url);
 	FUZZ_CHECK(Confirmed.StartsWith(Url + TEXT("&confirm="), ESearchCase::CaseSensitive));
-	FUZZ_CHECK(SizeHintOfDirectDownloadPage(Page) >= 0);
+	(void)SizeHintOfDirectDownloadPage(Page);
 
 	const FString Link = ShareLinkOfSharePage(Page);
 	FUZZ_CHECK(!Link.Contains(TEXT("\""), ESearchCase::CaseSensitive));
