@@ -5,6 +5,8 @@
 #include "WebComHttpTestSupport.h"
 #include "WebCommunicationSettings.h"
 
+#include <optional>
+
 class RequestCompletionTest : public FWebComHttpTest
 {
 protected:
@@ -98,17 +100,12 @@ protected:
 	void SetUp() override
 	{
 		ASSERT_TRUE(Https.IsRunning());
-		PreviousHost = WebCommunicationSettings::GetDirectDownloadServiceHost();
-		PreviousCa = FHttpModule::Get().GetCaCertificateFile();
-		const std::string Root = Https.Url("");
-		WebCommunicationSettings::SetDirectDownloadServiceHost(FString::FromUtf8(Root.substr(Root.find("//") + 2)));
-		FHttpModule::Get().SetCaCertificateFile(FString::FromUtf8(Https.GetCaCertificateFile()));
+		Service.emplace(Https);
 	}
 	void TearDown() override
 	{
 		EXPECT_TRUE(WaitUntilFinished());
-		WebCommunicationSettings::SetDirectDownloadServiceHost(PreviousHost);
-		FHttpModule::Get().SetCaCertificateFile(PreviousCa);
+		Service.reset();
 	}
 
 	// A page whose list after "itemJson:" holds Count items, the second one the file's
@@ -126,8 +123,7 @@ protected:
 	FLoopbackHttpsServer Https;
 	// Each request on a connection of its own: the server would wait for kept ones when it stops.
 	FPersistentHeaders CloseConnections{{{TEXT("Connection"), TEXT("close")}}};
-	FString PreviousHost;
-	FString PreviousCa;
+	std::optional<FDirectDownloadServiceOnLoopback> Service;
 };
 
 TEST_F(FileInformationTest, TwentyEightItemsGiveNameAndSizeAndFewerGive452)

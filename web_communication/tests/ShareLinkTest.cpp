@@ -7,6 +7,8 @@
 #include "WebComHttpTestSupport.h"
 #include "WebCommunicationSettings.h"
 
+#include <optional>
+
 namespace
 {
 	constexpr float MiB = 1048576.0f;
@@ -170,17 +172,12 @@ protected:
 	void SetUp() override
 	{
 		ASSERT_TRUE(Https.IsRunning());
-		PreviousHost = WebCommunicationSettings::GetDirectDownloadServiceHost();
-		PreviousCa = FHttpModule::Get().GetCaCertificateFile();
-		const std::string Root = Https.Url("");
-		WebCommunicationSettings::SetDirectDownloadServiceHost(FString::FromUtf8(Root.substr(Root.find("//") + 2)));
-		FHttpModule::Get().SetCaCertificateFile(FString::FromUtf8(Https.GetCaCertificateFile()));
+		Service.emplace(Https);
 	}
 	void TearDown() override
 	{
 		EXPECT_TRUE(WaitUntilFinished());
-		WebCommunicationSettings::SetDirectDownloadServiceHost(PreviousHost);
-		FHttpModule::Get().SetCaCertificateFile(PreviousCa);
+		Service.reset();
 	}
 
 	TArray<FhttpRequest> CreateGoogleDrive(int64 SizeHint)
@@ -196,8 +193,7 @@ protected:
 	FLoopbackHttpsServer Https;
 	// Each request on a connection of its own: the server would wait for kept ones when it stops.
 	FPersistentHeaders CloseConnections{{{TEXT("Connection"), TEXT("close")}}};
-	FString PreviousHost;
-	FString PreviousCa;
+	std::optional<FDirectDownloadServiceOnLoopback> Service;
 };
 
 // An answer without a token is the file itself: it is the flow's complete event, and

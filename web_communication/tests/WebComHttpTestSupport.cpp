@@ -1,5 +1,8 @@
 #include "WebComHttpTestSupport.h"
 
+#include "HttpModule.h"
+#include "WebCommunicationSettings.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -184,4 +187,19 @@ std::string SyntheticBytes(uint64_t First, size_t Count)
 		Bytes[Index] = char(LoopbackAnswers::SyntheticByte(First + Index));
 	}
 	return Bytes;
+}
+
+FDirectDownloadServiceOnLoopback::FDirectDownloadServiceOnLoopback(const FLoopbackHttpsServer& Server)
+	: PreviousHost(WebCommunicationSettings::GetDirectDownloadServiceHost())
+	, PreviousCa(FHttpModule::Get().GetCaCertificateFile())
+{
+	const std::string Root = Server.Url("");
+	WebCommunicationSettings::SetDirectDownloadServiceHost(FString::FromUtf8(Root.substr(Root.find("//") + 2)));
+	FHttpModule::Get().SetCaCertificateFile(FString::FromUtf8(Server.GetCaCertificateFile()));
+}
+
+FDirectDownloadServiceOnLoopback::~FDirectDownloadServiceOnLoopback()
+{
+	WebCommunicationSettings::SetDirectDownloadServiceHost(PreviousHost);
+	FHttpModule::Get().SetCaCertificateFile(PreviousCa);
 }

@@ -6,6 +6,7 @@
 #include "Testing/GameThreadPump.h"
 #include "Testing/LoopbackHttpAnswers.h"
 #include "Testing/LoopbackHttpServer.h"
+#include "Testing/LoopbackHttpsServer.h"
 #include "WebComTestSupport.h"
 #include "WebCommunicationRequestCompleteObject.h"
 
@@ -40,6 +41,22 @@ public:
 
 private:
 	TArray<FString> Names;
+};
+
+// Points the direct-download service at an HTTPS loopback server and trusts that
+// server's test certificate authority for as long as this object lives; the previous
+// settings come back when it goes.
+class FDirectDownloadServiceOnLoopback
+{
+public:
+	explicit FDirectDownloadServiceOnLoopback(const FLoopbackHttpsServer& Server);
+	~FDirectDownloadServiceOnLoopback();
+	FDirectDownloadServiceOnLoopback(const FDirectDownloadServiceOnLoopback&) = delete;
+	FDirectDownloadServiceOnLoopback& operator=(const FDirectDownloadServiceOnLoopback&) = delete;
+
+private:
+	FString PreviousHost;
+	FString PreviousCa;
 };
 
 class FWebComHttpTest : public FProjectDirTest
