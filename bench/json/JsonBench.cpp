@@ -3,6 +3,7 @@
 // both throughputs with their ratio. Targets: reading at least half of RapidJSON's
 // DOM parse, writing at least as fast as RapidJSON's writer.
 #include "Json.h"
+#include "JsonBenchDocument.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
@@ -14,48 +15,12 @@
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
-#include <random>
 #include <string>
 
 namespace
 {
 	constexpr size_t DocumentSize = 10u << 20;
 	constexpr int32 Repetitions = 7;
-
-	// Records of the shapes a game's data takes: names, counters, prices, flags,
-	// tags, a nested object, lists of numbers and of small objects, text with
-	// escapes and characters outside ASCII.
-	std::string GenerateDocument(size_t TargetSize)
-	{
-		std::mt19937_64 Random(628);
-		const char* const Words[] = { "alpha", "beta", "gamma", "delta", "sword", "shield", "potion", "\\\"quoted\\\"",
-			"caf\xC3\xA9", "\xE4\xB8\xAD\xE6\x96\x87", "line\\nbreak", "tab\\tbed", "path/to/file" };
-		std::string Text;
-		Text.reserve(TargetSize + 4096);
-		const auto Add = [&Text](const char* Format, auto... Arguments)
-		{
-			char Piece[256];
-			Text.append(Piece, size_t(std::snprintf(Piece, sizeof(Piece), Format, Arguments...)));
-		};
-		const auto Word = [&]() { return Words[Random() % std::size(Words)]; };
-		const auto Real = [&]() { return std::uniform_real_distribution<double>(-1e6, 1e6)(Random); };
-		const auto Below = [&](uint64 Limit) { return static_cast<long long>(Random() % Limit); };
-
-		Add("{\"version\":3,\"items\":[");
-		for (long long Id = 0; Text.size() < TargetSize; ++Id)
-		{
-			Add("%s{\"id\":%lld,\"name\":\"%s %s\",\"price\":%.2f,\"weight\":%.17g,\"active\":%s,\"owner\":null,",
-				Id ? "," : "", Id, Word(), Word(), double(Below(100000)) / 100.0, Real(), Below(2) ? "true" : "false");
-			Add("\"tags\":[\"%s\",\"%s\",\"%s\"],\"position\":{\"x\":%lld,\"y\":%.6g,\"z\":%lld},",
-				Word(), Word(), Word(), Below(4096) - 2048, Real() / 1000, Below(100));
-			Add("\"scores\":[%lld,%lld,%lld,%lld,%lld,%lld],", Below(1000), Below(1000), Below(1000), Below(1000), Below(1000), Below(1000));
-			Add("\"parts\":[{\"slot\":0,\"item\":\"%s\",\"level\":%lld},{\"slot\":1,\"item\":\"%s\",\"level\":%lld}],",
-				Word(), Below(60), Word(), Below(60));
-			Add("\"description\":\"%s of the %s, found near the %s\"}", Word(), Word(), Word());
-		}
-		Add("],\"meta\":{\"generator\":\"bench\",\"empty\":{},\"none\":[]}}");
-		return Text;
-	}
 
 	// The fastest of several runs: the least disturbed by other work on the machine.
 	// Reset runs untimed after each run.
@@ -93,7 +58,7 @@ namespace
 
 int main()
 {
-	const std::string Utf8 = GenerateDocument(DocumentSize);
+	const std::string Utf8 = JsonBench::GenerateDocument(DocumentSize);
 	const FString Text = FString::FromUtf8(Utf8);
 	std::printf("document: %.2f MiB of UTF-8 (%d UTF-16 code units)\n", double(Utf8.size()) / double(1 << 20), Text.Len());
 
