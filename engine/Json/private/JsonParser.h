@@ -2,12 +2,13 @@
 
 #include "CoreMinimal.h"
 #include "Dom/JsonValue.h"
+#include "Dom/JsonValueArena.h"
 
 // Builds values from JSON text in one pass (the rules are listed with TJsonReader).
 // The parser descends once per nesting level, at most JsonMaxNestingDepth times.
 // Elements and fields are gathered on scratch stacks shared by all levels and moved
 // into their array or object once its size is known, so each container is allocated
-// once at its final size.
+// once at its final size. The values and objects come from the parse's own arena.
 class FJsonParser
 {
 public:
@@ -48,6 +49,7 @@ private:
 	const TCHAR* Cursor;
 	const TCHAR* const End;
 
+	FJsonValueArena Arena;
 	TArray<TSharedPtr<FJsonValue>> PendingValues;
 	TArray<FString> PendingNames;
 	FString EscapedText;

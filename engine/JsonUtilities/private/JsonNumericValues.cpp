@@ -75,22 +75,22 @@ namespace
 	}
 }
 
-TSharedPtr<FJsonValue> JsonNumericValues::NumberToJson(const FNumericProperty& Property, const void* Value)
+TSharedPtr<FJsonValue> JsonNumericValues::NumberToJson(const FNumericProperty& Property, const void* Value, FJsonValueArena& Arena)
 {
 	if (Property.IsFloatingPoint())
 	{
 		const double Number = Property.GetFloatingPointPropertyValue(Value);
 		if (!std::isfinite(Number))
 		{
-			return MakeShared<FJsonValueNull>();
+			return Arena.MakeShared<FJsonValueNull>();
 		}
-		return MakeShared<FJsonValueNumber>(Number);
+		return Arena.MakeShared<FJsonValueNumber>(Number);
 	}
 	if (Property.IsInteger())
 	{
 		const FJsonExactInteger Exact = IsUnsignedInteger(Property) ? FJsonExactInteger(Property.GetUnsignedIntPropertyValue(Value))
 																	: FJsonExactInteger(Property.GetSignedIntPropertyValue(Value));
-		return MakeShared<FJsonValueNumber>(Exact);
+		return Arena.MakeShared<FJsonValueNumber>(Exact);
 	}
 	return nullptr;
 }
@@ -128,9 +128,9 @@ void JsonNumericValues::JsonToInteger(const FJsonValue& Value, const FNumericPro
 	}
 }
 
-TSharedPtr<FJsonValue> JsonNumericValues::EnumeratorToJson(const UEnum* Enum, int64 Value)
+FString JsonNumericValues::EnumeratorName(const UEnum* Enum, int64 Value)
 {
-	return MakeShared<FJsonValueString>(Enum ? Enum->GetNameStringByValue(Value) : FString());
+	return Enum ? Enum->GetNameStringByValue(Value) : FString();
 }
 
 bool JsonNumericValues::EnumeratorFromName(const FString& Name, const UEnum* Enum, const FNumericProperty& Property, void* Data)

@@ -8,13 +8,6 @@
 
 namespace
 {
-	TSharedPtr<FJsonValue> ExportedTextToJson(const FProperty* Property, const void* Value)
-	{
-		FString Text;
-		Property->ExportTextItem(Text, Value, nullptr, nullptr, PPF_None);
-		return MakeShared<FJsonValueString>(std::move(Text));
-	}
-
 	// The field name of a map pair: the key's JSON value as text, or, for a key that
 	// is an array or object, the key's exported text, or, failing that, its slot.
 	FString MapFieldName(const FJsonValue& KeyJson, const FProperty* KeyProperty, const void* Key, int32 StorageIndex)
@@ -54,9 +47,9 @@ bool FJsonPropertyWriter::StructToJsonFields(const UStruct* Type, const void* Da
 		}
 		return true;
 	}
-	for (TFieldIterator<FProperty> It(Type); It; ++It)
+	for (const FMemberKey& Member : MemberKeys(Type))
 	{
-		const FProperty* Property = *It;
+		const FProperty* Property = Member.Property;
 		if (!JsonPropertyFlags::IsMemberIncluded(*Property, CheckFlags, EffectiveSkipFlags))
 		{
 			continue;
@@ -66,9 +59,41 @@ bool FJsonPropertyWriter::StructToJsonFields(const UStruct* Type, const void* Da
 		{
 			return false;
 		}
-		OutFields.Add(JsonKeyForProperty(*Property, KeyStyle), std::move(Value));
+		OutFields.Add(Member.Key, std::move(Value));
 	}
 	return true;
+}
+
+std::span<const FJsonPropertyWriter::FMemberKey> FJsonPropertyWriter::MemberKeys(const UStruct* Type)
+{
+	if (const TArray<FMemberKey>* Known = MemberKeysByType.Find(Type))
+	{
+		return std::span(Known->GetData(), size_t(Known->Num()));
+	}
+	TArray<FMemberKey> Members;
+	for (TFieldIterator<FProperty> It(Type); It; ++It)
+	{
+		Members.Add(FMemberKey{*It, JsonKeyForProperty(**It, KeyStyle)});
+	}
+	const TArray<FMemberKey>& Added = MemberKeysByType.Add(Type, std::move(Members));
+	return std::span(Added.GetData(), size_t(Added.Num()));
+}
+
+TSharedPtr<FJsonValue> FJsonPropertyWriter::EnumeratorToJson(const UEnum* Enum, int64 Value)
+{
+	TMap<int64, TSharedPtr<FJsonValue>>& Names = EnumeratorsByEnum.FindOrAdd(Enum);
+	if (const TSharedPtr<FJsonValue>* Known = Names.Find(Value))
+	{
+		return *Known;
+	}
+	return Names.Add(Value, Arena.MakeShared<FJsonValueString>(JsonNumericValues::EnumeratorName(Enum, Value)));
+}
+
+TSharedPtr<FJsonValue> FJsonPropertyWriter::ExportedTextToJson(const FProperty* Property, const void* Value)
+{
+	FString Text;
+	Property->ExportTextItem(Text, Value, nullptr, nullptr, PPF_None);
+	return Arena.MakeShared<FJsonValueString>(std::move(Text));
 }
 
 TSharedPtr<FJsonValue> FJsonPropertyWriter::PropertyToJsonWithDim(const FProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty)
@@ -90,34 +115,34 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::PropertyToJsonWithDim(const FPropert
 		}
 		Elements.Add(std::move(Element));
 	}
-	return MakeShared<FJsonValueArray>(std::move(Elements));
+	return Arena.MakeShared<FJsonValueArray>(std::move(Elements));
 }
 
 TSharedPtr<FJsonValue> FJsonPropertyWriter::PropertyValueToJson(const FProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty)
 {
 	if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(Property))
 	{
-		return JsonNumericValues::EnumeratorToJson(EnumProperty->GetEnum(), EnumProperty->GetUnderlyingProperty()->GetSignedIntPropertyValue(Value));
+		return EnumeratorToJson(EnumProperty->GetEnum(), EnumProperty->GetUnderlyingProperty()->GetSignedIntPropertyValue(Value));
 	}
 	if (const FNumericProperty* NumericProperty = CastField<FNumericProperty>(Property))
 	{
 		if (const UEnum* Enum = NumericProperty->GetIntPropertyEnum())
 		{
-			return JsonNumericValues::EnumeratorToJson(Enum, NumericProperty->GetSignedIntPropertyValue(Value));
+			return EnumeratorToJson(Enum, NumericProperty->GetSignedIntPropertyValue(Value));
 		}
-		return JsonNumericValues::NumberToJson(*NumericProperty, Value);
+		return JsonNumericValues::NumberToJson(*NumericProperty, Value, Arena);
 	}
 	if (const FBoolProperty* BoolProperty = CastField<FBoolProperty>(Property))
 	{
-		return MakeShared<FJsonValueBoolean>(BoolProperty->GetPropertyValue(Value));
+		return Arena.MakeShared<FJsonValueBoolean>(BoolProperty->GetPropertyValue(Value));
 	}
 	if (Property->IsA<FStrProperty>())
 	{
-		return MakeShared<FJsonValueString>(FStrProperty::GetPropertyValue(Value));
+		return Arena.MakeShared<FJsonValueString>(FStrProperty::GetPropertyValue(Value));
 	}
 	if (Property->IsA<FTextProperty>())
 	{
-		return MakeShared<FJsonValueString>(FTextProperty::GetPropertyValue(Value).ToString());
+		return Arena.MakeShared<FJsonValueString>(FTextProperty::GetPropertyValue(Value).ToString());
 	}
 	if (const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))
 	{
@@ -164,7 +189,7 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::ArrayToJson(const FArrayProperty* Pr
 			return nullptr;
 		}
 	}
-	return MakeShared<FJsonValueArray>(std::move(Elements));
+	return Arena.MakeShared<FJsonValueArray>(std::move(Elements));
 }
 
 TSharedPtr<FJsonValue> FJsonPropertyWriter::SetToJson(const FSetProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags)
@@ -193,7 +218,7 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::SetToJson(const FSetProperty* Proper
 			return nullptr;
 		}
 	}
-	return MakeShared<FJsonValueArray>(std::move(Elements));
+	return Arena.MakeShared<FJsonValueArray>(std::move(Elements));
 }
 
 TSharedPtr<FJsonValue> FJsonPropertyWriter::MapToJson(const FMapProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags)
@@ -204,7 +229,7 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::MapToJson(const FMapProperty* Proper
 		return FailAtLimit();
 	}
 	FScriptMapHelper Helper(Property, Value);
-	const TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
+	const TSharedRef<FJsonObject> Object = Arena.MakeShared<FJsonObject>();
 	for (int32 Index = 0; Index < Helper.GetMaxIndex(); ++Index)
 	{
 		if (!Helper.IsValidIndex(Index))
@@ -222,7 +247,7 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::MapToJson(const FMapProperty* Proper
 			return nullptr;
 		}
 	}
-	return MakeShared<FJsonValueObject>(Object);
+	return Arena.MakeShared<FJsonValueObject>(Object);
 }
 
 TSharedPtr<FJsonValue> FJsonPropertyWriter::StructToJson(const FStructProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags)
@@ -233,19 +258,19 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::StructToJson(const FStructProperty* 
 	{
 		FString Text;
 		Ops->ExportTextItem(Text, Value, nullptr, nullptr, PPF_None, nullptr);
-		return MakeShared<FJsonValueString>(std::move(Text));
+		return Arena.MakeShared<FJsonValueString>(std::move(Text));
 	}
 	const FJsonNestingLevel Level(Depth);
 	if (!Level.IsWithinBound())
 	{
 		return FailAtLimit();
 	}
-	const TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
+	const TSharedRef<FJsonObject> Object = Arena.MakeShared<FJsonObject>();
 	if (!StructToJsonFields(Struct, Value, Object->Values, CheckFlags, SkipFlags))
 	{
 		return nullptr;
 	}
-	return MakeShared<FJsonValueObject>(Object);
+	return Arena.MakeShared<FJsonValueObject>(Object);
 }
 
 TSharedPtr<FJsonValue> FJsonPropertyWriter::ObjectToJson(const FObjectProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty)
@@ -267,11 +292,11 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::InstancedObjectToJson(const UObject*
 		return FailAtLimit();
 	}
 	const FObjectBeingWritten Guard(ObjectsBeingWritten, Object);
-	const TSharedRef<FJsonObject> Json = MakeShared<FJsonObject>();
+	const TSharedRef<FJsonObject> Json = Arena.MakeShared<FJsonObject>();
 	Json->SetStringField(JsonClassNameKey, Object->GetClass()->GetName());
 	if (!StructToJsonFields(Object->GetClass(), Object, Json->Values, CheckFlags, SkipFlags))
 	{
 		return nullptr;
 	}
-	return MakeShared<FJsonValueObject>(Json);
+	return Arena.MakeShared<FJsonValueObject>(Json);
 }

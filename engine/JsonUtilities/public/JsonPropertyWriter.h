@@ -1,12 +1,18 @@
 #pragma once
 
 #include "Dom/JsonObject.h"
+#include "Dom/JsonValueArena.h"
 #include "JsonPropertyConversion.h"
+
+#include <span>
 
 // Turns reflected values into JSON values: the walk behind FJsonObjectConverter's
 // writing half, and behind any converter that wants another key style. One writer
 // serves one conversion: it tracks how deep the walk is and which instanced objects
-// are being written, so that deep or self-referring values fail cleanly.
+// are being written, so that deep or self-referring values fail cleanly. Its values
+// come from its own arena, and what is the same for every element of a container is
+// worked out once per conversion: the keys of a struct's members, and the value that
+// names an enumerator (one shared value per enumerator, as values never change).
 //
 // Values map to JSON as follows: enums (and bytes shown as enums) as the enumerator's
 // name, "" when no enumerator has the value; floating-point numbers as numbers, and
@@ -44,6 +50,18 @@ private:
 	TSharedPtr<FJsonValue> StructToJson(const FStructProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags);
 	TSharedPtr<FJsonValue> ObjectToJson(const FObjectProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty);
 	TSharedPtr<FJsonValue> InstancedObjectToJson(const UObject* Object, int64 CheckFlags, int64 SkipFlags);
+	TSharedPtr<FJsonValue> EnumeratorToJson(const UEnum* Enum, int64 Value);
+	TSharedPtr<FJsonValue> ExportedTextToJson(const FProperty* Property, const void* Value);
+
+	// A member and the key it is written under.
+	struct FMemberKey
+	{
+		const FProperty* Property;
+		FString Key;
+	};
+	// The members of Type in walking order, with their keys. The members stay where
+	// they are while the walk adds other types.
+	std::span<const FMemberKey> MemberKeys(const UStruct* Type);
 
 	// An entry that fails at the bound or at a cycle fails its container with it: the
 	// text must not silently lose part of the value.
@@ -56,6 +74,9 @@ private:
 	bool MayDropEntry() const { return !bLimitReached; }
 
 	EJsonKeyStyle KeyStyle;
+	FJsonValueArena Arena;
+	TMap<const UStruct*, TArray<FMemberKey>> MemberKeysByType;
+	TMap<const UEnum*, TMap<int64, TSharedPtr<FJsonValue>>> EnumeratorsByEnum;
 	int32 Depth = 0;
 	TArray<const UObject*> ObjectsBeingWritten;
 	bool bLimitReached = false;
