@@ -44,7 +44,11 @@ public:
 
 	int32 Num() const { return Slots.Num() - NumFreeIndices; }
 	int32 GetMaxIndex() const { return Slots.Num(); }
-	bool IsValidIndex(int32 Index, const FScriptSetLayout& Layout) const;
+	// Inline: iterating a set asks this for every slot.
+	bool IsValidIndex(int32 Index, const FScriptSetLayout& Layout) const
+	{
+		return Index >= 0 && Index < Slots.Num() && IsAllocated(Index, Layout);
+	}
 
 	void* GetData(int32 Index, const FScriptSetLayout& Layout)
 	{
@@ -71,12 +75,18 @@ public:
 	void Rehash(const FScriptSetLayout& Layout, FHashFn Hash, const void* Context);
 
 private:
+	// The bucket index a free slot carries instead of a bucket.
+	static constexpr int32 FreeSlotMarker = -2;
+
 	static int32 HashSizeFor(int32 NumElements);
-	bool IsAllocated(int32 Index, const FScriptSetLayout& Layout) const;
+	bool IsAllocated(int32 Index, const FScriptSetLayout& Layout) const { return SlotHashIndex(Index, Layout) != FreeSlotMarker; }
 	int32* Buckets() { return HashSize == 1 ? &InlineBucket : Hash; }
 	const int32* Buckets() const { return HashSize == 1 ? &InlineBucket : Hash; }
 	int32& SlotHashNext(int32 Index, const FScriptSetLayout& Layout) const;
-	int32& SlotHashIndex(int32 Index, const FScriptSetLayout& Layout) const;
+	int32& SlotHashIndex(int32 Index, const FScriptSetLayout& Layout) const
+	{
+		return *reinterpret_cast<int32*>(static_cast<uint8*>(const_cast<void*>(GetData(Index, Layout))) + Layout.HashIndexOffset);
+	}
 	int32& FreeNext(int32 Index, const FScriptSetLayout& Layout) const;
 	void ResizeHash(int32 NewHashSize);
 
