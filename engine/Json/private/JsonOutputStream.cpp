@@ -1,8 +1,8 @@
 #include "Serialization/JsonOutputStream.h"
 #include "Dom/JsonExactInteger.h"
+#include "JsonDoubleText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <new>
 
@@ -157,16 +157,8 @@ void FJsonOutputStream::AppendDouble(double Value)
 		AppendInteger(FJsonExactInteger(int64(Value)));
 		return;
 	}
-	// std::to_chars with a precision prints exactly what printf's "%.17g" prints.
-	char Narrow[32];
-	const std::to_chars_result Result = std::to_chars(Narrow, Narrow + sizeof(Narrow), Value, std::chars_format::general, 17);
-	const int32 Count = int32(Result.ptr - Narrow);
-	EnsureRoom(Count);
-	for (int32 I = 0; I < Count; ++I)
-	{
-		Chars[Used + I] = TCHAR(Narrow[I]);
-	}
-	Used += Count;
+	EnsureRoom(JsonDoubleText::MaxLength);
+	Used += JsonDoubleText::WriteSeventeenDigits(Value, Chars + Used);
 }
 
 void FJsonOutputStream::AppendInteger(const FJsonExactInteger& Value)

@@ -57,12 +57,25 @@ namespace
 			Values.push_back(-9007199254740992.0 + double(Offset));
 			Values.push_back(std::ldexp(1.0, 63) + double(Offset) * 2048.0);
 		}
+		// Both neighbours of every power of ten, where the digit count and the
+		// choice between fixed and exponent form change.
+		for (int32 Exponent = -310; Exponent <= 310; ++Exponent)
+		{
+			const double Power = std::pow(10.0, double(Exponent));
+			for (const double Near : { Power, std::nextafter(Power, 0.0), std::nextafter(Power, HUGE_VAL), 5.0 * Power, 9.9999999999999995 * Power })
+			{
+				Values.push_back(Near);
+				Values.push_back(-Near);
+			}
+		}
 		std::uniform_real_distribution<double> Everyday(-1e6, 1e6);
+		std::uniform_real_distribution<double> Exponents(-30.0, 30.0);
 		std::uniform_int_distribution<int64> Cents(-100000000, 100000000);
 		for (int32 I = 0; I < SampleSize; ++I)
 		{
-			switch (I % 5)
+			switch (I % 6)
 			{
+			case 5: Values.push_back(std::pow(10.0, Exponents(Random))); break;
 			case 0: Values.push_back(std::bit_cast<double>(Random())); break;
 			case 1: Values.push_back(std::bit_cast<double>(Random() & 0x800FFFFFFFFFFFFFull)); break; // subnormal
 			case 2: Values.push_back(Everyday(Random)); break;
