@@ -133,17 +133,20 @@ FString JsonNumericValues::EnumeratorName(const UEnum* Enum, int64 Value)
 	return Enum ? Enum->GetNameStringByValue(Value) : FString();
 }
 
-bool JsonNumericValues::EnumeratorFromName(const FString& Name, const UEnum* Enum, const FNumericProperty& Property, void* Data)
+TMap<FString, int64> JsonNumericValues::EnumeratorValuesByName(const UEnum* Enum)
 {
-	// Compared as text: looking the name up as an FName would add every name a JSON
-	// text brings to the engine's name table, which never shrinks.
+	// Kept as text: looking names up as FNames would add every name a JSON text
+	// brings to the engine's name table, which never shrinks.
+	TMap<FString, int64> Values;
 	for (int32 Index = 0; Enum && Index < Enum->NumEnums(); ++Index)
 	{
-		if (Enum->GetNameStringByIndex(Index) == Name || Enum->GetNameByIndex(Index).ToString() == Name)
+		for (const FString& Name : { Enum->GetNameStringByIndex(Index), Enum->GetNameByIndex(Index).ToString() })
 		{
-			Property.SetIntPropertyValue(Data, Enum->GetValueByIndex(Index));
-			return true;
+			if (!Values.Contains(Name))
+			{
+				Values.Add(Name, Enum->GetValueByIndex(Index));
+			}
 		}
 	}
-	return false;
+	return Values;
 }

@@ -28,7 +28,8 @@ namespace JsonNumericValues
 	// has that value (or no enum is given).
 	FString EnumeratorName(const UEnum* Enum, int64 Value);
 
-	// Stores the value of the enumerator named Name (with or without the enum's
-	// prefix, ignoring case); false, leaving the member unchanged, when none is.
-	bool EnumeratorFromName(const FString& Name, const UEnum* Enum, const FNumericProperty& Property, void* Data);
+	// The value of each enumerator by its name, with and without the enum's prefix,
+	// looked up ignoring case; a name that two enumerators share gives the first's
+	// value.
+	TMap<FString, int64> EnumeratorValuesByName(const UEnum* Enum);
 }

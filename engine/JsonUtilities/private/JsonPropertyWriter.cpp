@@ -47,7 +47,9 @@ bool FJsonPropertyWriter::StructToJsonFields(const UStruct* Type, const void* Da
 		}
 		return true;
 	}
-	for (const FMemberKey& Member : MemberKeys(Type))
+	const std::span<const FJsonMemberKeys::FMember> Members = MemberKeys.Of(Type);
+	OutFields.Reserve(OutFields.Num() + int32(Members.size()));
+	for (const FJsonMemberKeys::FMember& Member : Members)
 	{
 		const FProperty* Property = Member.Property;
 		if (!JsonPropertyFlags::IsMemberIncluded(*Property, CheckFlags, EffectiveSkipFlags))
@@ -62,21 +64,6 @@ bool FJsonPropertyWriter::StructToJsonFields(const UStruct* Type, const void* Da
 		OutFields.Add(Member.Key, std::move(Value));
 	}
 	return true;
-}
-
-std::span<const FJsonPropertyWriter::FMemberKey> FJsonPropertyWriter::MemberKeys(const UStruct* Type)
-{
-	if (const TArray<FMemberKey>* Known = MemberKeysByType.Find(Type))
-	{
-		return std::span(Known->GetData(), size_t(Known->Num()));
-	}
-	TArray<FMemberKey> Members;
-	for (TFieldIterator<FProperty> It(Type); It; ++It)
-	{
-		Members.Add(FMemberKey{*It, JsonKeyForProperty(**It, KeyStyle)});
-	}
-	const TArray<FMemberKey>& Added = MemberKeysByType.Add(Type, std::move(Members));
-	return std::span(Added.GetData(), size_t(Added.Num()));
 }
 
 TSharedPtr<FJsonValue> FJsonPropertyWriter::EnumeratorToJson(const UEnum* Enum, int64 Value)

@@ -2,9 +2,8 @@
 
 #include "Dom/JsonObject.h"
 #include "Dom/JsonValueArena.h"
+#include "JsonMemberKeys.h"
 #include "JsonPropertyConversion.h"
-
-#include <span>
 
 // Turns reflected values into JSON values: the walk behind FJsonObjectConverter's
 // writing half, and behind any converter that wants another key style. One writer
@@ -27,7 +26,7 @@
 class FJsonPropertyWriter
 {
 public:
-	explicit FJsonPropertyWriter(EJsonKeyStyle InKeyStyle) : KeyStyle(InKeyStyle) {}
+	explicit FJsonPropertyWriter(EJsonKeyStyle InKeyStyle) : MemberKeys(InKeyStyle) {}
 
 	// Adds one field per included member of Type at Data: its own members in
 	// declaration order, then those of each base. A key equal to an earlier one
@@ -53,16 +52,6 @@ private:
 	TSharedPtr<FJsonValue> EnumeratorToJson(const UEnum* Enum, int64 Value);
 	TSharedPtr<FJsonValue> ExportedTextToJson(const FProperty* Property, const void* Value);
 
-	// A member and the key it is written under.
-	struct FMemberKey
-	{
-		const FProperty* Property;
-		FString Key;
-	};
-	// The members of Type in walking order, with their keys. The members stay where
-	// they are while the walk adds other types.
-	std::span<const FMemberKey> MemberKeys(const UStruct* Type);
-
 	// An entry that fails at the bound or at a cycle fails its container with it: the
 	// text must not silently lose part of the value.
 	TSharedPtr<FJsonValue> FailAtLimit()
@@ -73,9 +62,8 @@ private:
 	// Whether a failed entry may be left out of its container.
 	bool MayDropEntry() const { return !bLimitReached; }
 
-	EJsonKeyStyle KeyStyle;
+	FJsonMemberKeys MemberKeys;
 	FJsonValueArena Arena;
-	TMap<const UStruct*, TArray<FMemberKey>> MemberKeysByType;
 	TMap<const UEnum*, TMap<int64, TSharedPtr<FJsonValue>>> EnumeratorsByEnum;
 	int32 Depth = 0;
 	TArray<const UObject*> ObjectsBeingWritten;
