@@ -50,6 +50,23 @@ namespace
 		return Info.uordblks + Info.hblkhd;
 	}
 
+	// Each library writes its own tree in one layout, taking turns.
+	template <class PrintPolicy, class RapidWriter>
+	FTurnTimes TimeWriting(const TSharedPtr<FJsonObject>& Object, const rapidjson::Document& Document)
+	{
+		FString Written;
+		return BestOfAlternateTurns(
+			Turns,
+			[&] { return TimeRun([&] { FJsonSerializer::Serialize(Object.ToSharedRef(), TJsonWriterFactory<TCHAR, PrintPolicy>::Create(&Written)); }); },
+			[&] {
+				return TimeRun([&] {
+					rapidjson::StringBuffer Buffer;
+					RapidWriter Writer(Buffer);
+					Document.Accept(Writer);
+				});
+			});
+	}
+
 	bool Report(const char* Label, size_t Bytes, const FTurnTimes& Times, const char* AnchorName, double Target)
 	{
 		const double MiB = double(Bytes) / double(1 << 20);
@@ -100,27 +117,8 @@ int main()
 	const size_t OurTree = HeapInUse() - HeapBefore;
 	Document.Parse(Utf8.data(), Utf8.size());
 	const size_t RapidTree = HeapInUse() - HeapBefore - OurTree;
-	FString Written;
-	const FTurnTimes Condensed = BestOfAlternateTurns(
-		Turns,
-		[&] { return TimeRun([&] { FJsonSerializer::Serialize(Object.ToSharedRef(), TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&Written)); }); },
-		[&] {
-			return TimeRun([&] {
-				rapidjson::StringBuffer Buffer;
-				rapidjson::Writer<rapidjson::StringBuffer> Writer(Buffer);
-				Document.Accept(Writer);
-			});
-		});
-	const FTurnTimes Pretty = BestOfAlternateTurns(
-		Turns,
-		[&] { return TimeRun([&] { FJsonSerializer::Serialize(Object.ToSharedRef(), TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Written)); }); },
-		[&] {
-			return TimeRun([&] {
-				rapidjson::StringBuffer Buffer;
-				rapidjson::PrettyWriter<rapidjson::StringBuffer> Writer(Buffer);
-				Document.Accept(Writer);
-			});
-		});
+	const FTurnTimes Condensed = TimeWriting<TCondensedJsonPrintPolicy<TCHAR>, rapidjson::Writer<rapidjson::StringBuffer>>(Object, Document);
+	const FTurnTimes Pretty = TimeWriting<TPrettyJsonPrintPolicy<TCHAR>, rapidjson::PrettyWriter<rapidjson::StringBuffer>>(Object, Document);
 
 	bool bAllMet = true;
 	bAllMet &= Report("read", Utf8.size(), Read, "RapidJSON DOM parse", ReadTarget);
