@@ -104,6 +104,25 @@ namespace
 			return Outcome;
 		}
 
+		/** CallFromBlueprint with a value of Struct (a struct made at run time), zeroed, then filled by Fill. */
+		static FOutcome CallWithStructValue(const TCHAR* ClassName, UScriptStruct* Struct, const std::function<void(void*)>& Fill = nullptr)
+		{
+			TArray<uint8> Value;
+			Value.SetNumZeroed(Struct->GetPropertiesSize());
+			Struct->InitializeStruct(Value.GetData());
+			if (Fill)
+			{
+				Fill(Value.GetData());
+			}
+			const auto MakeArgument = [Struct](FScript& Builder)
+			{
+				return Builder.Add(new FStructProperty(nullptr, Builder.GetFunction(), FName(TEXT("Argument")), -1, CPF_Parm, Struct));
+			};
+			FOutcome Outcome = CallFromBlueprint(ClassName, MakeArgument, Value.GetData());
+			Struct->DestroyStruct(Value.GetData());
+			return Outcome;
+		}
+
 		template <typename T>
 		static std::function<FProperty*(FScript&)> ArgumentOfType()
 		{
@@ -149,19 +168,9 @@ TEST_F(SerializeStructToStringTest, BlueprintStructKeysKeepTheirGeneratedSuffix)
 	UUserDefinedStruct* Struct = UUserDefinedStruct::Create(CreatePackage(TEXT("/Game/SerializeStructToStringTest")), TEXT("BP_Score"));
 	FProperty* Health = Struct->AddMember<int32>(TEXT("Health_12_0123456789ABCDEF0123456789ABCDEF"));
 	Struct->Link();
-	TArray<uint8> Value;
-	Value.SetNumZeroed(Struct->GetPropertiesSize());
-	Struct->InitializeStruct(Value.GetData());
-	*Health->ContainerPtrToValuePtr<int32>(Value.GetData()) = 9;
-
-	const auto MakeArgument = [Struct](FScript& Builder)
-	{
-		return Builder.Add(new FStructProperty(nullptr, Builder.GetFunction(), FName(TEXT("Argument")), -1, CPF_Parm, Struct));
-	};
-	const FOutcome Outcome = CallFromBlueprint(TEXT("BP_SerializeScore"), MakeArgument, Value.GetData());
+	const FOutcome Outcome = CallWithStructValue(TEXT("BP_SerializeScore"), Struct, [Health](void* Value) { *Health->ContainerPtrToValuePtr<int32>(Value) = 9; });
 	EXPECT_TRUE(Outcome.bResult);
 	EXPECT_EQ(Utf8(Outcome.Json), "{\r\n\t\"health_12_0123456789ABCDEF0123456789ABCDEF\": 9\r\n}");
-	Struct->DestroyStruct(Value.GetData());
 }
 
 // Members named by MakeMemberName, as content structs are: their stored names keep
@@ -176,20 +185,11 @@ TEST_F(SerializeStructToStringTest, MadeMemberNamesKeepTheirSpellingUnderTheEngi
 		Struct->AddMember<int32>(*Struct->MakeMemberName(Authored).ToString());
 	}
 	Struct->Link();
-	TArray<uint8> Value;
-	Value.SetNumZeroed(Struct->GetPropertiesSize());
-	Struct->InitializeStruct(Value.GetData());
-
-	const auto MakeArgument = [Struct](FScript& Builder)
-	{
-		return Builder.Add(new FStructProperty(nullptr, Builder.GetFunction(), FName(TEXT("Argument")), -1, CPF_Parm, Struct));
-	};
-	const FOutcome Outcome = CallFromBlueprint(TEXT("BP_SerializeMade"), MakeArgument, Value.GetData());
+	const FOutcome Outcome = CallWithStructValue(TEXT("BP_SerializeMade"), Struct);
 	EXPECT_TRUE(Outcome.bResult);
 	EXPECT_TRUE(std::regex_match(Utf8(Outcome.Json),
 		std::regex("\\{\r\n\t\"data_0_[0-9A-F]{32}\": 0,\r\n\t\"value_1_[0-9A-F]{32}\": 0,\r\n\t\"playerId_2_[0-9A-F]{32}\": 0\r\n\\}")))
 		<< Utf8(Outcome.Json);
-	Struct->DestroyStruct(Value.GetData());
 }
 
 TEST_F(SerializeStructToStringTest, AVariableThatIsNoStructGivesFalseWithoutAnException)

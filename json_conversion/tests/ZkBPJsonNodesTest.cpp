@@ -29,6 +29,25 @@ namespace
 		Instance->ProcessEvent(Function, Parms.GetData());
 	}
 
+	// A Blueprint reads Json into a local variable of Struct's type, then writes
+	// that variable back as condensed JSON, which this returns.
+	FString RoundTripThroughBlueprint(const TCHAR* ClassName, UScriptStruct* Struct, const TCHAR* Json)
+	{
+		FScript Builder(MakeBlueprintClass(ClassName), TEXT("Run"));
+		FProperty* Text = Builder.AddParam<FString>(TEXT("Json"), CPF_OutParm);
+		FProperty* Local = Builder.Add(new FStructProperty(nullptr, Builder.GetFunction(), FName(TEXT("Local")), -1, CPF_None, Struct));
+		Builder.Statement(FScript::Call(Node(TEXT("JsonToStruct")), {Builder.Var(Local), FScript::String(Json)}));
+		Builder.Statement(FScript::Call(Node(TEXT("StructToJson")), {Builder.Var(Local), Builder.Var(Text), FScript::Bool(false)}));
+		UFunction* Function = Builder.Finish();
+
+		FParmsBlock Parms(Function);
+		RunBlueprint(Function, Parms);
+		EXPECT_FALSE(FFrame::TakeScriptException());
+		FString Result;
+		Parms.GetParam(0, &Result);
+		return Result;
+	}
+
 	const TCHAR* const SimpleJson = TEXT("{\"Count\":7,\"Label\":\"bp\",\"bEnabled\":true}");
 }
 
@@ -111,19 +130,7 @@ TEST(ZkBPJsonNodesTest, BlueprintStructVariablesUseAuthoredNames)
 	Player->AddMember<FString>(*(TEXT("Name_1") + Guid));
 	Player->AddMember<int32>(*(TEXT("Health_12") + Guid));
 	Player->Link();
-
-	FScript Builder(MakeBlueprintClass(TEXT("BP_JsonPlayer")), TEXT("Run"));
-	FProperty* Json = Builder.AddParam<FString>(TEXT("Json"), CPF_OutParm);
-	FProperty* Local = Builder.Add(new FStructProperty(nullptr, Builder.GetFunction(), FName(TEXT("Player")), -1, CPF_None, Player));
-	Builder.Statement(FScript::Call(Node(TEXT("JsonToStruct")), {Builder.Var(Local), FScript::String(TEXT("{\"HEALTH\":50,\"name\":\"Ann\",\"Name_1\":\"no\"}"))}));
-	Builder.Statement(FScript::Call(Node(TEXT("StructToJson")), {Builder.Var(Local), Builder.Var(Json), FScript::Bool(false)}));
-	UFunction* Function = Builder.Finish();
-
-	FParmsBlock Parms(Function);
-	RunBlueprint(Function, Parms);
-	EXPECT_FALSE(FFrame::TakeScriptException());
-	FString Text;
-	Parms.GetParam(0, &Text);
+	const FString Text = RoundTripThroughBlueprint(TEXT("BP_JsonPlayer"), Player, TEXT("{\"HEALTH\":50,\"name\":\"Ann\",\"Name_1\":\"no\"}"));
 	EXPECT_JSON_TEXT(Text, TEXT("{\"Name\":\"Ann\",\"Health\":50}"));
 }
 
@@ -217,19 +224,7 @@ TEST(ZkBPJsonNodesTest, BlueprintStructKeysKeepTheAuthoredSpelling)
 		Request->AddMember<FString>(*Request->MakeMemberName(Authored).ToString());
 	}
 	Request->Link();
-
-	FScript Builder(MakeBlueprintClass(TEXT("BP_JsonRequest")), TEXT("Run"));
-	FProperty* Json = Builder.AddParam<FString>(TEXT("Json"), CPF_OutParm);
-	FProperty* Local = Builder.Add(new FStructProperty(nullptr, Builder.GetFunction(), FName(TEXT("Request")), -1, CPF_None, Request));
-	Builder.Statement(FScript::Call(Node(TEXT("JsonToStruct")), {Builder.Var(Local), FScript::String(TEXT("{\"URL\":\"u\",\"size\":\"2\",\"data\":\"d\",\"VALUE\":\"v\"}"))}));
-	Builder.Statement(FScript::Call(Node(TEXT("StructToJson")), {Builder.Var(Local), Builder.Var(Json), FScript::Bool(false)}));
-	UFunction* Function = Builder.Finish();
-
-	FParmsBlock Parms(Function);
-	RunBlueprint(Function, Parms);
-	EXPECT_FALSE(FFrame::TakeScriptException());
-	FString Text;
-	Parms.GetParam(0, &Text);
+	const FString Text = RoundTripThroughBlueprint(TEXT("BP_JsonRequest"), Request, TEXT("{\"URL\":\"u\",\"size\":\"2\",\"data\":\"d\",\"VALUE\":\"v\"}"));
 	EXPECT_JSON_TEXT(Text, TEXT("{\"Url\":\"u\",\"Size\":\"2\",\"Data\":\"d\",\"value\":\"v\"}"));
 }
 
