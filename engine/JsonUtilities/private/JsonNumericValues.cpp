@@ -7,11 +7,6 @@ namespace
 	constexpr double TwoToThe63 = 9223372036854775808.0;
 	constexpr double TwoToThe64 = 18446744073709551616.0;
 
-	bool IsUnsignedInteger(const FNumericProperty& Property)
-	{
-		return Property.IsA<FByteProperty>() || Property.IsA<FUInt16Property>() || Property.IsA<FUInt32Property>() || Property.IsA<FUInt64Property>();
-	}
-
 	// Doubles cannot be cast to integers outside the integer's range (undefined
 	// behaviour), so the range is settled first.
 	void StoreTruncated(double Number, bool bUnsigned, const FNumericProperty& Property, void* Data)
@@ -75,24 +70,9 @@ namespace
 	}
 }
 
-TSharedPtr<FJsonValue> JsonNumericValues::NumberToJson(const FNumericProperty& Property, const void* Value, FJsonValueArena& Arena)
+bool JsonNumericValues::IsUnsignedInteger(const FNumericProperty& Property)
 {
-	if (Property.IsFloatingPoint())
-	{
-		const double Number = Property.GetFloatingPointPropertyValue(Value);
-		if (!std::isfinite(Number))
-		{
-			return Arena.MakeShared<FJsonValueNull>();
-		}
-		return Arena.MakeShared<FJsonValueNumber>(Number);
-	}
-	if (Property.IsInteger())
-	{
-		const FJsonExactInteger Exact = IsUnsignedInteger(Property) ? FJsonExactInteger(Property.GetUnsignedIntPropertyValue(Value))
-																	: FJsonExactInteger(Property.GetSignedIntPropertyValue(Value));
-		return Arena.MakeShared<FJsonValueNumber>(Exact);
-	}
-	return nullptr;
+	return Property.IsA<FByteProperty>() || Property.IsA<FUInt16Property>() || Property.IsA<FUInt32Property>() || Property.IsA<FUInt64Property>();
 }
 
 bool JsonNumericValues::JsonToNumber(const FJsonValue& Value, const FNumericProperty& Property, void* Data)

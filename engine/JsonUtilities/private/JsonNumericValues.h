@@ -1,17 +1,13 @@
 #pragma once
 
 #include "Dom/JsonValue.h"
-#include "Dom/JsonValueArena.h"
 #include "UObject/UnrealType.h"
 
 // Numbers and enumerators between number properties and JSON values.
 namespace JsonNumericValues
 {
-	// A number member's value: floating-point values as numbers (NaN and infinities,
-	// which JSON cannot hold, as null), integers as exact integers, read as unsigned
-	// for unsigned kinds so that no 64-bit value is rounded or turns negative. Null
-	// for a numeric kind that is neither floating point nor integer. Made in Arena.
-	TSharedPtr<FJsonValue> NumberToJson(const FNumericProperty& Property, const void* Value, FJsonValueArena& Arena);
+	// Whether an integer kind is unsigned (read and written over its whole range).
+	bool IsUnsignedInteger(const FNumericProperty& Property);
 
 	// Stores a JSON value in a number member: floating point from the value's number;
 	// integers as IntegerFromJson does. False for a kind that is neither.

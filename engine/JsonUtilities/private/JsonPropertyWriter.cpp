@@ -4,6 +4,7 @@
 #include "JsonNumericValues.h"
 #include "JsonObjectWrapper.h"
 
+#include <cmath>
 #include <utility>
 
 namespace
@@ -85,9 +86,60 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::ExportedTextToJson(const FProperty* 
 
 TSharedPtr<FJsonValue> FJsonPropertyWriter::PropertyToJsonWithDim(const FProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty)
 {
+	return ValueToJsonWithDim(KindOf(Property), Value, CheckFlags, SkipFlags, OuterProperty);
+}
+
+TSharedPtr<FJsonValue> FJsonPropertyWriter::PropertyValueToJson(const FProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty)
+{
+	return ValueToJson(KindOf(Property), Value, CheckFlags, SkipFlags, OuterProperty);
+}
+
+FJsonPropertyWriter::FValueKind FJsonPropertyWriter::KindOf(const FProperty* Property)
+{
+	using EKind = FValueKind::EKind;
+	if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(Property))
+	{
+		return FValueKind{EKind::Enumerator, Property, EnumProperty->GetEnum(), EnumProperty->GetUnderlyingProperty()};
+	}
+	if (const FNumericProperty* NumericProperty = CastField<FNumericProperty>(Property))
+	{
+		if (const UEnum* Enum = NumericProperty->GetIntPropertyEnum())
+		{
+			return FValueKind{EKind::Enumerator, Property, Enum, NumericProperty};
+		}
+		if (NumericProperty->IsFloatingPoint())
+		{
+			return FValueKind{EKind::FloatingPoint, Property, nullptr, NumericProperty};
+		}
+		if (NumericProperty->IsInteger())
+		{
+			// Unsigned kinds are read as unsigned, so that no 64-bit value turns negative.
+			const EKind Kind = JsonNumericValues::IsUnsignedInteger(*NumericProperty) ? EKind::UnsignedInteger : EKind::SignedInteger;
+			return FValueKind{Kind, Property, nullptr, NumericProperty};
+		}
+		return FValueKind{EKind::Unconvertible, Property};
+	}
+	const auto KindFor = [Property]() -> EKind
+	{
+		if (Property->IsA<FBoolProperty>()) return EKind::Boolean;
+		if (Property->IsA<FStrProperty>()) return EKind::String;
+		if (Property->IsA<FTextProperty>()) return EKind::Text;
+		if (Property->IsA<FArrayProperty>()) return EKind::Array;
+		if (Property->IsA<FSetProperty>()) return EKind::Set;
+		if (Property->IsA<FMapProperty>()) return EKind::Map;
+		if (Property->IsA<FStructProperty>()) return EKind::Struct;
+		if (Property->IsA<FObjectProperty>()) return EKind::Object;
+		return EKind::ExportedText;
+	};
+	return FValueKind{KindFor(), Property};
+}
+
+TSharedPtr<FJsonValue> FJsonPropertyWriter::ValueToJsonWithDim(const FValueKind& Kind, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty)
+{
+	const FProperty* Property = Kind.Property;
 	if (Property->ArrayDim == 1)
 	{
-		return PropertyValueToJson(Property, Value, CheckFlags, SkipFlags, OuterProperty);
+		return ValueToJson(Kind, Value, CheckFlags, SkipFlags, OuterProperty);
 	}
 	// The JSON writers need a value for every entry, so an element that cannot be
 	// converted fails the whole member rather than leaving a hole.
@@ -95,7 +147,7 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::PropertyToJsonWithDim(const FPropert
 	Elements.Reserve(Property->ArrayDim);
 	for (int32 Index = 0; Index < Property->ArrayDim; ++Index)
 	{
-		TSharedPtr<FJsonValue> Element = PropertyValueToJson(Property, static_cast<const uint8*>(Value) + SIZE_T(Index) * Property->ElementSize, CheckFlags, SkipFlags, OuterProperty);
+		TSharedPtr<FJsonValue> Element = ValueToJson(Kind, static_cast<const uint8*>(Value) + SIZE_T(Index) * Property->ElementSize, CheckFlags, SkipFlags, OuterProperty);
 		if (!Element)
 		{
 			return nullptr;
@@ -105,51 +157,48 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::PropertyToJsonWithDim(const FPropert
 	return Arena.MakeShared<FJsonValueArray>(std::move(Elements));
 }
 
-TSharedPtr<FJsonValue> FJsonPropertyWriter::PropertyValueToJson(const FProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty)
+TSharedPtr<FJsonValue> FJsonPropertyWriter::ValueToJson(const FValueKind& Kind, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty)
 {
-	if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(Property))
+	using EKind = FValueKind::EKind;
+	const FProperty* Property = Kind.Property;
+	switch (Kind.Kind)
 	{
-		return EnumeratorToJson(EnumProperty->GetEnum(), EnumProperty->GetUnderlyingProperty()->GetSignedIntPropertyValue(Value));
-	}
-	if (const FNumericProperty* NumericProperty = CastField<FNumericProperty>(Property))
+	case EKind::Enumerator:
+		return EnumeratorToJson(Kind.Enum, Kind.Number->GetSignedIntPropertyValue(Value));
+	case EKind::FloatingPoint:
 	{
-		if (const UEnum* Enum = NumericProperty->GetIntPropertyEnum())
+		// JSON holds no NaN or infinity: those are written as null.
+		const double Number = Kind.Number->GetFloatingPointPropertyValue(Value);
+		if (!std::isfinite(Number))
 		{
-			return EnumeratorToJson(Enum, NumericProperty->GetSignedIntPropertyValue(Value));
+			return Arena.MakeShared<FJsonValueNull>();
 		}
-		return JsonNumericValues::NumberToJson(*NumericProperty, Value, Arena);
+		return Arena.MakeShared<FJsonValueNumber>(Number);
 	}
-	if (const FBoolProperty* BoolProperty = CastField<FBoolProperty>(Property))
-	{
-		return Arena.MakeShared<FJsonValueBoolean>(BoolProperty->GetPropertyValue(Value));
-	}
-	if (Property->IsA<FStrProperty>())
-	{
+	case EKind::SignedInteger:
+		return Arena.MakeShared<FJsonValueNumber>(FJsonExactInteger(Kind.Number->GetSignedIntPropertyValue(Value)));
+	case EKind::UnsignedInteger:
+		return Arena.MakeShared<FJsonValueNumber>(FJsonExactInteger(Kind.Number->GetUnsignedIntPropertyValue(Value)));
+	case EKind::Unconvertible:
+		return nullptr;
+	case EKind::Boolean:
+		return Arena.MakeShared<FJsonValueBoolean>(static_cast<const FBoolProperty*>(Property)->GetPropertyValue(Value));
+	case EKind::String:
 		return Arena.MakeShared<FJsonValueString>(FStrProperty::GetPropertyValue(Value));
-	}
-	if (Property->IsA<FTextProperty>())
-	{
+	case EKind::Text:
 		return Arena.MakeShared<FJsonValueString>(FTextProperty::GetPropertyValue(Value).ToString());
-	}
-	if (const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))
-	{
-		return ArrayToJson(ArrayProperty, Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
-	}
-	if (const FSetProperty* SetProperty = CastField<FSetProperty>(Property))
-	{
-		return SetToJson(SetProperty, Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
-	}
-	if (const FMapProperty* MapProperty = CastField<FMapProperty>(Property))
-	{
-		return MapToJson(MapProperty, Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
-	}
-	if (const FStructProperty* StructProperty = CastField<FStructProperty>(Property))
-	{
-		return StructToJson(StructProperty, Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
-	}
-	if (const FObjectProperty* ObjectProperty = CastField<FObjectProperty>(Property))
-	{
-		return ObjectToJson(ObjectProperty, Value, CheckFlags, SkipFlags, OuterProperty);
+	case EKind::Array:
+		return ArrayToJson(static_cast<const FArrayProperty*>(Property), Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
+	case EKind::Set:
+		return SetToJson(static_cast<const FSetProperty*>(Property), Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
+	case EKind::Map:
+		return MapToJson(static_cast<const FMapProperty*>(Property), Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
+	case EKind::Struct:
+		return StructToJson(static_cast<const FStructProperty*>(Property), Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
+	case EKind::Object:
+		return ObjectToJson(static_cast<const FObjectProperty*>(Property), Value, CheckFlags, SkipFlags, OuterProperty);
+	case EKind::ExportedText:
+		break;
 	}
 	return ExportedTextToJson(Property, Value);
 }
@@ -162,11 +211,12 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::ArrayToJson(const FArrayProperty* Pr
 		return FailAtLimit();
 	}
 	FScriptArrayHelper Helper(Property, Value);
+	const FValueKind Inner = KindOf(Property->Inner);
 	TArray<TSharedPtr<FJsonValue>> Elements;
 	Elements.Reserve(Helper.Num());
 	for (int32 Index = 0; Index < Helper.Num(); ++Index)
 	{
-		TSharedPtr<FJsonValue> Element = PropertyToJsonWithDim(Property->Inner, Helper.GetRawPtr(Index), CheckFlags, SkipFlags, Property);
+		TSharedPtr<FJsonValue> Element = ValueToJsonWithDim(Inner, Helper.GetRawPtr(Index), CheckFlags, SkipFlags, Property);
 		if (Element)
 		{
 			Elements.Add(std::move(Element));
@@ -187,6 +237,7 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::SetToJson(const FSetProperty* Proper
 		return FailAtLimit();
 	}
 	FScriptSetHelper Helper(Property, Value);
+	const FValueKind ElementKind = KindOf(Property->ElementProp);
 	TArray<TSharedPtr<FJsonValue>> Elements;
 	Elements.Reserve(Helper.Num());
 	for (int32 Index = 0; Index < Helper.GetMaxIndex(); ++Index)
@@ -195,7 +246,7 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::SetToJson(const FSetProperty* Proper
 		{
 			continue;
 		}
-		TSharedPtr<FJsonValue> Element = PropertyToJsonWithDim(Property->ElementProp, Helper.GetElementPtr(Index), CheckFlags, SkipFlags, Property);
+		TSharedPtr<FJsonValue> Element = ValueToJsonWithDim(ElementKind, Helper.GetElementPtr(Index), CheckFlags, SkipFlags, Property);
 		if (Element)
 		{
 			Elements.Add(std::move(Element));
@@ -216,6 +267,8 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::MapToJson(const FMapProperty* Proper
 		return FailAtLimit();
 	}
 	FScriptMapHelper Helper(Property, Value);
+	const FValueKind KeyKind = KindOf(Property->KeyProp);
+	const FValueKind ValueKind = KindOf(Property->ValueProp);
 	const TSharedRef<FJsonObject> Object = Arena.MakeShared<FJsonObject>();
 	for (int32 Index = 0; Index < Helper.GetMaxIndex(); ++Index)
 	{
@@ -223,8 +276,8 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::MapToJson(const FMapProperty* Proper
 		{
 			continue;
 		}
-		const TSharedPtr<FJsonValue> KeyJson = PropertyToJsonWithDim(Property->KeyProp, Helper.GetKeyPtr(Index), CheckFlags, SkipFlags, Property);
-		TSharedPtr<FJsonValue> ValueJson = PropertyToJsonWithDim(Property->ValueProp, Helper.GetValuePtr(Index), CheckFlags, SkipFlags, Property);
+		const TSharedPtr<FJsonValue> KeyJson = ValueToJsonWithDim(KeyKind, Helper.GetKeyPtr(Index), CheckFlags, SkipFlags, Property);
+		TSharedPtr<FJsonValue> ValueJson = ValueToJsonWithDim(ValueKind, Helper.GetValuePtr(Index), CheckFlags, SkipFlags, Property);
 		if (KeyJson && ValueJson)
 		{
 			Object->SetField(MapFieldName(*KeyJson, Property->KeyProp, Helper.GetKeyPtr(Index), Index), ValueJson);

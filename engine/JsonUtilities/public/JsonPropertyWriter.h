@@ -43,6 +43,36 @@ public:
 	TSharedPtr<FJsonValue> PropertyValueToJson(const FProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty);
 
 private:
+	// What the values of one property become, worked out once for all the elements
+	// of a container rather than again for each.
+	struct FValueKind
+	{
+		enum class EKind : uint8
+		{
+			Enumerator, // an enum property, or a number shown as an enum
+			FloatingPoint,
+			SignedInteger,
+			UnsignedInteger,
+			Unconvertible, // a number that is neither
+			Boolean,
+			String,
+			Text,
+			Array,
+			Set,
+			Map,
+			Struct,
+			Object,
+			ExportedText,
+		};
+		EKind Kind;
+		const FProperty* Property;
+		const UEnum* Enum = nullptr;
+		const FNumericProperty* Number = nullptr; // an enum property's underlying number
+	};
+	static FValueKind KindOf(const FProperty* Property);
+	TSharedPtr<FJsonValue> ValueToJsonWithDim(const FValueKind& Kind, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty);
+	TSharedPtr<FJsonValue> ValueToJson(const FValueKind& Kind, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty);
+
 	TSharedPtr<FJsonValue> ArrayToJson(const FArrayProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags);
 	TSharedPtr<FJsonValue> SetToJson(const FSetProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags);
 	TSharedPtr<FJsonValue> MapToJson(const FMapProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags);
