@@ -59,6 +59,10 @@ public:
 		return static_cast<const uint8*>(Slots.GetData()) + SIZE_T(Index) * Layout.Size;
 	}
 
+	// Whether lookups and links use the keys' hashes: a set of up to eight elements
+	// keeps them all in one bucket, so its callers need not hash keys at all.
+	bool HasHashBuckets() const { return HashSize > 1; }
+
 	// Takes a slot (the most recently freed hole first); the element is left for
 	// the caller to construct, then Link() hashes it in.
 	int32 AddUninitialized(const FScriptSetLayout& Layout);
