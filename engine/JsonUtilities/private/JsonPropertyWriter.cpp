@@ -49,22 +49,40 @@ bool FJsonPropertyWriter::StructToJsonFields(const UStruct* Type, const void* Da
 		return true;
 	}
 	const std::span<const FJsonMemberKeys::FMember> Members = MemberKeys.Of(Type);
+	const std::span<const FValueKind> Kinds = MemberKinds(Type, Members);
 	OutFields.Reserve(OutFields.Num() + int32(Members.size()));
-	for (const FJsonMemberKeys::FMember& Member : Members)
+	for (size_t Index = 0; Index < Members.size(); ++Index)
 	{
-		const FProperty* Property = Member.Property;
+		const FProperty* Property = Members[Index].Property;
 		if (!JsonPropertyFlags::IsMemberIncluded(*Property, CheckFlags, EffectiveSkipFlags))
 		{
 			continue;
 		}
-		TSharedPtr<FJsonValue> Value = PropertyToJsonWithDim(Property, Property->ContainerPtrToValuePtr<void>(Data), CheckFlags, EffectiveSkipFlags, nullptr);
+		TSharedPtr<FJsonValue> Value = ValueToJsonWithDim(Kinds[Index], Property->ContainerPtrToValuePtr<void>(Data), CheckFlags, EffectiveSkipFlags, nullptr);
 		if (!Value)
 		{
 			return false;
 		}
-		OutFields.Add(Member.Key, std::move(Value));
+		OutFields.Add(Members[Index].Key, std::move(Value));
 	}
 	return true;
+}
+
+std::span<const FJsonPropertyWriter::FValueKind> FJsonPropertyWriter::MemberKinds(const UStruct* Type, std::span<const FJsonMemberKeys::FMember> Members)
+{
+	const TArray<FValueKind>* Kinds = MemberKindsByType.Find(Type);
+	if (!Kinds)
+	{
+		TArray<FValueKind> Found;
+		Found.Reserve(int32(Members.size()));
+		for (const FJsonMemberKeys::FMember& Member : Members)
+		{
+			Found.Add(KindOf(Member.Property));
+		}
+		Kinds = &MemberKindsByType.Add(Type, std::move(Found));
+	}
+	// As with the keys, the kinds' storage stays where it is while the map grows.
+	return std::span(Kinds->GetData(), size_t(Kinds->Num()));
 }
 
 TSharedPtr<FJsonValue> FJsonPropertyWriter::EnumeratorToJson(const UEnum* Enum, int64 Value)

@@ -10,8 +10,9 @@
 // serves one conversion: it tracks how deep the walk is and which instanced objects
 // are being written, so that deep or self-referring values fail cleanly. Its values
 // come from its own arena, and what is the same for every element of a container is
-// worked out once per conversion: the keys of a struct's members, and the value that
-// names an enumerator (one shared value per enumerator, as values never change).
+// worked out once per conversion: the keys of a struct's members and what each
+// member's values become, and the value that names an enumerator (one shared value
+// per enumerator, as values never change).
 //
 // Values map to JSON as follows: enums (and bytes shown as enums) as the enumerator's
 // name, "" when no enumerator has the value; floating-point numbers as numbers, and
@@ -70,6 +71,8 @@ private:
 		const FNumericProperty* Number = nullptr; // an enum property's underlying number
 	};
 	static FValueKind KindOf(const FProperty* Property);
+	// The kinds of Type's members, in the order of Members (its member keys).
+	std::span<const FValueKind> MemberKinds(const UStruct* Type, std::span<const FJsonMemberKeys::FMember> Members);
 	TSharedPtr<FJsonValue> ValueToJsonWithDim(const FValueKind& Kind, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty);
 	TSharedPtr<FJsonValue> ValueToJson(const FValueKind& Kind, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty);
 
@@ -93,6 +96,7 @@ private:
 	bool MayDropEntry() const { return !bLimitReached; }
 
 	FJsonMemberKeys MemberKeys;
+	TMap<const UStruct*, TArray<FValueKind>> MemberKindsByType;
 	FJsonValueArena Arena;
 	TMap<const UEnum*, TMap<int64, TSharedPtr<FJsonValue>>> EnumeratorsByEnum;
 	int32 Depth = 0;
