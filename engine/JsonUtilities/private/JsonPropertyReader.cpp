@@ -171,7 +171,13 @@ bool FJsonPropertyReader::JsonToPropertyValue(const TSharedPtr<FJsonValue>& Valu
 	}
 	if (Property->IsA<FStrProperty>())
 	{
-		FStrProperty::SetPropertyValue(Data, Value->AsString());
+		// Straight into the member, which keeps its storage when it is large enough;
+		// a value that is no text empties it.
+		FString& String = FStrProperty::GetPropertyValue(Data);
+		if (!Value->TryGetString(String))
+		{
+			String.Empty();
+		}
 		return true;
 	}
 	if (const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))
