@@ -18,7 +18,7 @@
 #include "Async/TaskGraphInterfaces.h"
 #include "Testing/GameThreadPump.h"
 #include "Testing/LoopbackHttpServer.h"
-#include "UObject/Registration.h"
+#include "WebComCompleteListener.h"
 #include "WebCommunicationBPLibrary.h"
 
 #include <atomic>
@@ -26,32 +26,6 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
-
-// Receives the complete event of the communication target.
-UCLASS()
-class UDownloadAnswerListener : public UObject
-{
-	DECLARE_UCLASS(UDownloadAnswerListener, UObject)
-public:
-	UFUNCTION() void OnComplete(const TArray<FString>& data, const TArray<FString>&, int32 statusCode, const TArray<uint8>& byteData, FString)
-	{
-		Completes.push_back({data, statusCode, byteData.Num()});
-	}
-
-	struct FComplete
-	{
-		TArray<FString> data;
-		int32 statusCode = 0;
-		int32 byteCount = 0;
-	};
-	std::vector<FComplete> Completes;
-};
-
-static FPackageRegistrant DownloadAnswerFuzzerRegistrant(TEXT("/Script/DownloadAnswerFuzzer"), [](FPackageBuilder& Package) {
-	Package.Class<UDownloadAnswerListener>(TEXT("DownloadAnswerListener"))
-		.Function<&UDownloadAnswerListener::OnComplete>(TEXT("OnComplete"),
-			{TEXT("data"), TEXT("header"), TEXT("statusCode"), TEXT("byteData"), TEXT("requestID")}, FUNC_None);
-});
 
 namespace
 {
@@ -257,22 +231,13 @@ namespace
 	struct FFixture
 	{
 		std::filesystem::path Directory;
-		UDownloadAnswerListener* Listener = nullptr;
-		UWebCommunicationBPLibrary* Target = nullptr;
+		UFuzzCompleteListener* Listener = nullptr;
 
 		FFixture()
 		{
 			char Template[] = "/tmp/download-answer-fuzz-XXXXXX";
 			Directory = ::mkdtemp(Template);
-			Listener = NewObject<UDownloadAnswerListener>();
-			Listener->AddToRoot();
-			Target = UWebCommunicationBPLibrary::getWebCommunicationTarget();
-			if (!Target)
-			{
-				Target = NewObject<UWebCommunicationBPLibrary>();
-				Target->AddToRoot();
-			}
-			Target->onhttpRequestCompleteDelegate.AddUniqueDynamic(Listener, FName(TEXT("OnComplete")));
+			Listener = ListenToWebComCompleteEvents();
 		}
 		~FFixture()
 		{
@@ -402,10 +367,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	// One answer per request; a chain at most the probe and one per byte still missing.
 	FUZZ_CHECK(bChain ? Answers <= 2 + Run.Resource.Size - PartLength : Answers == 1);
 
-	const UDownloadAnswerListener::FComplete& Complete = Fix.Listener->Completes.front();
+	const UFuzzCompleteListener::FComplete& Complete = Fix.Listener->Completes.front();
 	const std::optional<std::string> After = ReadFile(FilePath);
 	const std::string Resource = Run.Resource.All();
-	FUZZ_CHECK(Complete.byteCount == 0);
+	FUZZ_CHECK(Complete.byteData.empty());
 	if (!IsSuccess(Complete.statusCode))
 	{
 		// Unchanged; a chain may have added whole chunks of the resource before it failed.
