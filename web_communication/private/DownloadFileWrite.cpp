@@ -13,8 +13,9 @@ namespace
 {
 	constexpr int32 PartialContentStatus = 206;
 
-	// "Content-Range" has no meaning on a whole answer, but one that names a span names
-	// a part: only a span over the whole body, from 0 to the total, still fits.
+	// A whole answer needs no "Content-Range". One that carries a span anyway is taken
+	// as whole only when the span covers the body from the resource's first byte to its
+	// last; any other span says the body is a part.
 	bool NamesOnlyAPart(const FString& ContentRange, int64 BodyLength, bool bCutShort)
 	{
 		const std::optional<FContentRangeSpan> Span = SpanOfContentRange(ContentRange);

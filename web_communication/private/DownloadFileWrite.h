@@ -25,6 +25,7 @@ enum class EDownloadWrite : uint8
 	Replace,
 };
 
+// A 2xx status: the only answers whose bodies are the resource's bytes.
 bool IsSuccessStatus(int32 StatusCode);
 
 // Decides by the answer, the "Range" the request sent and the file's current size,
