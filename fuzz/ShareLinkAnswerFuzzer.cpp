@@ -72,7 +72,8 @@ namespace
 		FScriptedAnswer Answer;
 		const uint8 Flags = Input.Byte();
 		Answer.Status = (Flags & 1) ? Statuses[Input.Byte() % std::size(Statuses)] : 200;
-		Answer.bCutShort = (Flags & 2) != 0;
+		// A 204 has no body for a length to promise.
+		Answer.bCutShort = (Flags & 2) != 0 && Answer.Status != 204;
 		return Answer;
 	}
 
