@@ -18,6 +18,7 @@
 #include "Async/TaskGraphInterfaces.h"
 #include "Testing/GameThreadPump.h"
 #include "Testing/LoopbackHttpServer.h"
+#include "UObject/UObjectGlobals.h"
 #include "WebComCompleteListener.h"
 #include "WebCommunicationBPLibrary.h"
 
@@ -119,6 +120,31 @@ namespace
 		}
 	}
 
+	// Other spellings of "bytes first-last/total". Those that HTTP's grammar allows
+	// (leading zeros, the unit in capitals, blanks around the value) still name the span;
+	// the others name none, so a whole answer carrying one is still the whole resource.
+	struct FSpelling
+	{
+		const char* Prefix;
+		const char* Dash;
+		const char* Suffix;
+		bool bWellFormed;
+	};
+	constexpr FSpelling Spellings[] = {
+		{"bytes 00", "-", "", true},
+		{"BYTES ", "-", "", true},
+		{"  bytes ", "-", " ", true},
+		{"bytes=", "-", "", false},
+		{"bytes ", " - ", "", false},
+	};
+
+	const FSpelling& SpellingOf(const FAnswerScript& Script) { return Spellings[Script.Spelling % std::size(Spellings)]; }
+
+	bool NamesSpan(const FAnswerScript& Script)
+	{
+		return Script.Claim == EClaim::Span || (Script.Claim == EClaim::OtherSpelling && SpellingOf(Script).bWellFormed);
+	}
+
 	std::string SpanText(const FAnswerScript& Script, int64 First, int64 Last, int64 Total)
 	{
 		const std::string Numbers = std::to_string(First) + "-" + std::to_string(Last) + "/" + std::to_string(Total);
@@ -127,19 +153,10 @@ namespace
 		case EClaim::Span:
 			return "bytes " + Numbers;
 		case EClaim::OtherSpelling:
-			switch (Script.Spelling % 5)
-			{
-			case 0:
-				return "bytes 00" + Numbers;
-			case 1:
-				return "BYTES " + Numbers;
-			case 2:
-				return "bytes=" + Numbers;
-			case 3:
-				return "  bytes " + Numbers + " ";
-			default:
-				return "bytes " + std::to_string(First) + " - " + std::to_string(Last) + "/" + std::to_string(Total);
-			}
+		{
+			const FSpelling& Spelling = SpellingOf(Script);
+			return Spelling.Prefix + std::to_string(First) + Spelling.Dash + std::to_string(Last) + "/" + std::to_string(Total) + Spelling.Suffix;
+		}
 		case EClaim::UnknownSpan:
 			return "bytes */" + std::to_string(Total);
 		case EClaim::NoSpan:
@@ -195,8 +212,7 @@ namespace
 			}
 			// The bytes are those the answer names: from its span's first byte, or the
 			// whole resource for a whole answer that names no span.
-			const bool bNamesSpan = Script.Claim == EClaim::Span || Script.Claim == EClaim::OtherSpelling;
-			if (bNamesSpan && !(Status == 200 && Script.bHonest))
+			if (NamesSpan(Script) && !(Status == 200 && Script.bHonest))
 			{
 				Body = Version.Bytes(uint64_t(First), uint64_t(std::max<int64>(0, Last - First + 1)));
 			}
@@ -303,6 +319,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
 	FFuzzInput Input(std::string_view(reinterpret_cast<const char*>(Data), Size));
 	FFixture& Fix = Fixture();
+	// The callback objects of the last input have ended; nothing else frees them.
+	CollectGarbage();
 	const bool bChain = Input.Bool();
 	FRun Run;
 	Run.Resource = FResourceVersion{1 + Input.Below(MaxResourceSize), 0};

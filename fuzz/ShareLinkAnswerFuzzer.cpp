@@ -13,6 +13,7 @@
 #include "SharePage.h"
 #include "Testing/GameThreadPump.h"
 #include "Testing/LoopbackHttpServer.h"
+#include "UObject/UObjectGlobals.h"
 #include "WebComCompleteListener.h"
 #include "WebCommunicationBPLibrary.h"
 
@@ -115,6 +116,8 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
 	static UFuzzCompleteListener* const Listener = ListenToWebComCompleteEvents();
+	// The callback objects of the last input have ended; nothing else frees them.
+	CollectGarbage();
 	FFuzzInput Input(std::string_view(reinterpret_cast<const char*>(Data), Size));
 
 	FLoopbackHttpServer Server;
