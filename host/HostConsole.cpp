@@ -32,22 +32,6 @@ namespace
 		sigaction(SIGWINCH, &Action, nullptr);
 	}
 
-	bool SameLines(const TArray<FString>& A, const TArray<FString>& B)
-	{
-		if (A.Num() != B.Num())
-		{
-			return false;
-		}
-		for (int32 Index = 0; Index < A.Num(); ++Index)
-		{
-			if (!A[Index].Equals(B[Index], ESearchCase::CaseSensitive))
-			{
-				return false;
-			}
-		}
-		return true;
-	}
-
 	void Put(std::FILE* Stream, const FString& Text)
 	{
 		std::fputs(Text.ToUtf8().c_str(), Stream);
@@ -104,31 +88,27 @@ void FHostConsole::PrintError(const FString& Line)
 
 int32 FHostConsole::GetReportColumns()
 {
-	if (bTerminalResized.exchange(false))
-	{
-		ReadTerminalSize();
-	}
+	RefreshTerminalSize();
 	return Columns;
 }
 
 void FHostConsole::ShowLiveLines(const TArray<FString>& Lines)
 {
-	const bool bResized = bTerminalResized.load();
-	if (!bResized && SameLines(Lines, LiveLines))
+	RefreshTerminalSize();
+	TArray<FString> Shown = Lines;
+	// Lines that would scroll off the screen could not be reached to redraw them.
+	while (Shown.Num() > 0 && Shown.Num() >= Rows)
+	{
+		Shown.Pop();
+	}
+	// Compared as they are spelt: the strings' own == ignores case.
+	if (DrawnColumns == Columns && FString::Join(Shown, TEXT("\n")).Equals(FString::Join(LiveLines, TEXT("\n")), ESearchCase::CaseSensitive))
 	{
 		return;
 	}
 	ClearLiveLines();
-	if (bResized)
-	{
-		GetReportColumns();
-	}
-	LiveLines = Lines;
-	// Lines that would scroll off the screen could not be reached to redraw them.
-	while (LiveLines.Num() > 0 && LiveLines.Num() >= Rows)
-	{
-		LiveLines.Pop();
-	}
+	LiveLines = Shown;
+	DrawnColumns = Columns;
 	DrawLiveLines();
 }
 
@@ -147,6 +127,14 @@ void FHostConsole::DrawLiveLines()
 	if (!LiveLines.IsEmpty())
 	{
 		Put(stderr, FString::Join(LiveLines, TEXT("\n")) + TEXT("\n"));
+	}
+}
+
+void FHostConsole::RefreshTerminalSize()
+{
+	if (bTerminalResized.exchange(false))
+	{
+		ReadTerminalSize();
 	}
 }
 

@@ -32,11 +32,14 @@ private:
 	~FHostConsole();
 	void ClearLiveLines();
 	void DrawLiveLines();
+	void RefreshTerminalSize();
 	void ReadTerminalSize();
 
 	bool bReportTerminal;
 	int32 Columns = 80;
 	int32 Rows = 24;
+	// The width the live lines were drawn for.
+	int32 DrawnColumns = 0;
 	FString PendingLine;
 	TArray<FString> LiveLines;
 };

@@ -408,3 +408,21 @@ TEST_F(TransferProgressHostTest, AnAnswerOfUnknownLengthShowsNoPercentage)
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Errors;
 	EXPECT_THAT(Run.ErrorLines(), ElementsAre(MatchesRegex(R"(download tour-download: 4\.88 KiB in [0-9.]+ s.*, status 200)")));
 }
+
+TEST_F(TransferProgressHostTest, AnUploadIsCountedInBytesSent)
+{
+	FLoopbackHttpServer Server;
+	Server.SetPage("/upload", 200, "stored");
+	// The file lies in the project directory, where the content finds it.
+	const std::string FileBytes(2 * 1024 * 1024, 'u');
+	Scratch.Write("Project/d/upload.bin", FileBytes);
+	const auto Content = Scratch.Write("upload.bpt", DownloadsContent({"CreateHttpRequestFileUploadPUT(otherHttpRequests=Requests, url=\"" + Server.Url("/upload") +
+		"\", DirectoryType=EHTTPWebComFileUpload::E_gd, filePath=\"d/upload.bin\", fileID=\"file\", uploadType=EHTTPWebComFileUploadType::PUT_STREAM_BLANK, "
+		"optionalRequestID=\"up\", httpRequests=>Requests, requestID=>Id)"}));
+	const FSeparateHostRun Run = RunGameHostSeparately({Scratch.ProjectOption(), Content.string()});
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Errors;
+	EXPECT_THAT(Run.OutputLines(), ElementsAre("up 200"));
+	EXPECT_THAT(Run.ErrorLines(), ElementsAre(MatchesRegex(R"(upload up: 2\.00 MiB in [0-9.]+ s.*, status 200)")));
+	ASSERT_EQ(Server.GetRequests().size(), 1u);
+	EXPECT_EQ(Server.GetRequests()[0].BodyLength, FileBytes.size());
+}
