@@ -2,7 +2,6 @@
 #include "TransferMeter.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
