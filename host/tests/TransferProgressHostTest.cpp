@@ -320,12 +320,12 @@ TEST_F(TransferProgressHostTest, WithoutATerminalAPlainLineComesEveryFewSecondsA
 	FHeldDownloads Server;
 	const std::string Url = Server.Add("file.bin");
 	std::atomic<bool> bDone{false};
-	// A piece about every second: the transfer runs some four seconds.
+	// A piece every second and a half: the transfer runs some four and a half seconds.
 	std::thread Releaser([&]
 	{
 		for (int Piece = 1; Piece < PieceCount && !bDone; ++Piece)
 		{
-			std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+			std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 			Server.Release(0);
 		}
 	});
