@@ -18,13 +18,9 @@ void FTransferMeter::Update(double NowSeconds, int64 InBytes, int64 InTotal)
 {
 	// A count that goes back (a transfer that starts over) makes the earlier samples
 	// meaningless for the speed.
-	if (InBytes < Bytes)
+	if (First.Bytes < 0 || InBytes < Bytes)
 	{
 		Samples.clear();
-		First = {NowSeconds, InBytes};
-	}
-	if (First.Bytes < 0)
-	{
 		First = {NowSeconds, InBytes};
 	}
 	Bytes = InBytes;
@@ -57,7 +53,7 @@ double FTransferMeter::GetBytesPerSecond(double NowSeconds) const
 		return -1.0;
 	}
 	const FSample& Oldest = Samples.front();
-	// Bytes that went before the window was full still count for the window, up to now.
+	// Up to now rather than to the latest sample, so that a stall shows as a falling speed.
 	const double Span = NowSeconds - Oldest.Seconds;
 	if (Span < ShortestMeasuredSeconds)
 	{
