@@ -15,7 +15,6 @@
 // - when every answer is honest the file ends up the whole resource.
 #include "FuzzTarget.h"
 
-#include "Async/TaskGraphInterfaces.h"
 #include "Testing/GameThreadPump.h"
 #include "Testing/LoopbackHttpServer.h"
 #include "UObject/UObjectGlobals.h"
