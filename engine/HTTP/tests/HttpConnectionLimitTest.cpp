@@ -212,7 +212,8 @@ TEST_F(FConnectionLimitTest, ARequestToAnotherServerDoesNotWaitBehindABusyOne)
 	const std::shared_ptr<FRequestWatch> Free = Start(Other.Url("/free"));
 	ASSERT_TRUE(PumpUntil([&] { return Free->Completions > 0; })) << "the other server's request waited behind the busy one";
 	EXPECT_TRUE(Free->bConnected);
-	EXPECT_EQ(Server.GetRequests().size(), 1u);
+	ASSERT_TRUE(Server.WaitForRequestCount(1, std::chrono::seconds(10)));
+	EXPECT_EQ(Server.GetRequests().size(), 1u) << "the busy server got more than its limit";
 
 	Gate->Open();
 	ASSERT_TRUE(PumpUntil([&] { return AllCompleted(Busy); }));
