@@ -113,26 +113,26 @@ TSharedPtr<FJsonValue> FJsonParser::ParseValue(int32 Depth)
 		{
 			return nullptr;
 		}
-		return Arena.MakeShared<FJsonValueString>(std::move(String));
+		return MakeShared<FJsonValueString>(std::move(String));
 	}
 	case u't':
 		if (!ConsumeWord(TEXT("true"), 4))
 		{
 			return nullptr;
 		}
-		return Arena.MakeShared<FJsonValueBoolean>(true);
+		return MakeShared<FJsonValueBoolean>(true);
 	case u'f':
 		if (!ConsumeWord(TEXT("false"), 5))
 		{
 			return nullptr;
 		}
-		return Arena.MakeShared<FJsonValueBoolean>(false);
+		return MakeShared<FJsonValueBoolean>(false);
 	case u'n':
 		if (!ConsumeWord(TEXT("null"), 4))
 		{
 			return nullptr;
 		}
-		return Arena.MakeShared<FJsonValueNull>();
+		return MakeShared<FJsonValueNull>();
 	case u'-':
 	case u'0': case u'1': case u'2': case u'3': case u'4':
 	case u'5': case u'6': case u'7': case u'8': case u'9':
@@ -165,7 +165,7 @@ TSharedPtr<FJsonValue> FJsonParser::ParseObject(int32 Depth)
 	if (Cursor < End && *Cursor == u'}')
 	{
 		++Cursor;
-		return Arena.MakeShared<FJsonValueObject>(Arena.MakeShared<FJsonObject>());
+		return MakeShared<FJsonValueObject>(MakeShared<FJsonObject>());
 	}
 	for (;;)
 	{
@@ -208,7 +208,7 @@ TSharedPtr<FJsonValue> FJsonParser::ParseObject(int32 Depth)
 	}
 
 	const int32 Count = PendingNames.Num() - FirstName;
-	TSharedRef<FJsonObject> Object = Arena.MakeShared<FJsonObject>();
+	TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
 	Object->Values.Reserve(Count);
 	for (int32 I = 0; I < Count; ++I)
 	{
@@ -217,7 +217,7 @@ TSharedPtr<FJsonValue> FJsonParser::ParseObject(int32 Depth)
 	}
 	PendingNames.SetNum(FirstName);
 	PendingValues.SetNum(FirstValue);
-	return Arena.MakeShared<FJsonValueObject>(std::move(Object));
+	return MakeShared<FJsonValueObject>(std::move(Object));
 }
 
 TSharedPtr<FJsonValue> FJsonParser::ParseArray(int32 Depth)
@@ -232,7 +232,7 @@ TSharedPtr<FJsonValue> FJsonParser::ParseArray(int32 Depth)
 	if (Cursor < End && *Cursor == u']')
 	{
 		++Cursor;
-		return Arena.MakeShared<FJsonValueArray>(TArray<TSharedPtr<FJsonValue>>());
+		return MakeShared<FJsonValueArray>(TArray<TSharedPtr<FJsonValue>>());
 	}
 	for (;;)
 	{
@@ -265,7 +265,7 @@ TSharedPtr<FJsonValue> FJsonParser::ParseArray(int32 Depth)
 		Elements.Add(std::move(PendingValues[FirstValue + I]));
 	}
 	PendingValues.SetNum(FirstValue);
-	return Arena.MakeShared<FJsonValueArray>(std::move(Elements));
+	return MakeShared<FJsonValueArray>(std::move(Elements));
 }
 
 TSharedPtr<FJsonValue> FJsonParser::ParseNumber()
@@ -338,15 +338,15 @@ TSharedPtr<FJsonValue> FJsonParser::ParseNumber()
 		constexpr uint64 Int64MinMagnitude = uint64(1) << 63;
 		if (!bNegative)
 		{
-			return Arena.MakeShared<FJsonValueNumber>(FJsonExactInteger(Magnitude));
+			return MakeShared<FJsonValueNumber>(FJsonExactInteger(Magnitude));
 		}
 		if (Magnitude != 0 && Magnitude <= Int64MinMagnitude)
 		{
-			return Arena.MakeShared<FJsonValueNumber>(FJsonExactInteger(int64(0 - Magnitude)));
+			return MakeShared<FJsonValueNumber>(FJsonExactInteger(int64(0 - Magnitude)));
 		}
-		return Arena.MakeShared<FJsonValueNumber>(-double(Magnitude));
+		return MakeShared<FJsonValueNumber>(-double(Magnitude));
 	}
-	return Arena.MakeShared<FJsonValueNumber>(ReadDouble(Start, int32(Cursor - Start)));
+	return MakeShared<FJsonValueNumber>(ReadDouble(Start, int32(Cursor - Start)));
 }
 
 bool FJsonParser::ParseString(FString& OutString)

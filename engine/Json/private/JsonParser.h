@@ -2,13 +2,15 @@
 
 #include "CoreMinimal.h"
 #include "Dom/JsonValue.h"
-#include "Dom/JsonValueArena.h"
 
 // Builds values from JSON text in one pass (the rules are listed with TJsonReader).
 // The parser descends once per nesting level, at most JsonMaxNestingDepth times.
 // Elements and fields are gathered on scratch stacks shared by all levels and moved
 // into their array or object once its size is known, so each container is allocated
-// once at its final size. The values and objects come from the parse's own arena.
+// once at its final size. Each value comes with its control block in one heap
+// block (MakeShared) rather than from an FJsonValueArena: when large documents are
+// read one after another, the heap hands out again the blocks of the tree freed
+// before, which measured faster than an arena's fresh blocks.
 class FJsonParser
 {
 public:
@@ -49,7 +51,6 @@ private:
 	const TCHAR* Cursor;
 	const TCHAR* const End;
 
-	FJsonValueArena Arena;
 	TArray<TSharedPtr<FJsonValue>> PendingValues;
 	TArray<FString> PendingNames;
 	FString EscapedText;

@@ -5,8 +5,9 @@
 namespace
 {
 	// Blocks grow to this size: large enough that taking them from the heap costs
-	// nothing per value, small enough that a small document wastes little.
-	constexpr SIZE_T LargestBlockSize = 256 * 1024;
+	// nothing per value, and below the size the C heap maps on its own, so that
+	// freed blocks are reused instead of mapped afresh.
+	constexpr SIZE_T LargestBlockSize = 32 * 1024;
 }
 
 FJsonValueArena::FBlocks::~FBlocks()
