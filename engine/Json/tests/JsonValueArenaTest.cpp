@@ -1,5 +1,6 @@
-// Values made from an arena are ordinary shared values: they outlive the arena and
-// the rest of their tree, and may be released on any thread. Run under the address
+// Values made from an arena (as the struct conversion makes them) are ordinary
+// shared values: they outlive the arena and the rest of their tree, and may be
+// released on any thread, as may a part of a parsed document. Run under the address
 // and thread sanitizers, these cases show that the arena's blocks go exactly when
 // the last of its values does.
 #include "JsonTestHelpers.h"
