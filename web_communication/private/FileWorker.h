@@ -7,19 +7,26 @@
 #include "LockFreeQueue.h"
 #include "Misc/Guid.h"
 
+#include <atomic>
 #include <utility>
 
 // A background thread that works through jobs which only the game thread queues, one
 // at a time in queue order, and sleeps while there are none. Workers are created on
-// first use and never stopped: Run never returns, and nothing destroys a worker, so
-// jobs still queued when the process exits are lost.
+// first use and run until the module shuts down, which stops them only once every job
+// queued so far is done, so that nothing handed over is lost at exit.
 template <typename JobType>
 class TFileWorker : public FRunnable
 {
 public:
-	// Game thread only: the queue has this one producer.
+	// Game thread only: the queue has this one producer. Once the worker has stopped, a
+	// job is done at once on the caller's thread.
 	void AddJob(JobType Job)
 	{
+		if (!runnableThread)
+		{
+			Process(Job);
+			return;
+		}
 		jobQueue.Enqueue(std::move(Job));
 		// After the job is linked: a worker that already looked at an empty queue and
 		// is about to wait finds the signal kept and looks again.
@@ -30,13 +37,38 @@ public:
 	{
 		for (;;)
 		{
+			// Read before draining: every job queued before the stop is then seen below.
+			const bool bStopping = bStopRequested.load(std::memory_order_acquire);
 			JobType Job;
 			while (jobQueue.Dequeue(Job))
 			{
 				Process(Job);
 			}
+			if (bStopping)
+			{
+				return 0;
+			}
 			// A signal whose job was drained above only brings us back to an empty queue.
 			wakeEvent.Wait();
+		}
+	}
+
+	// Any thread; the worker finishes what is queued, then ends.
+	void Stop() override
+	{
+		bStopRequested.store(true, std::memory_order_release);
+		stopEvent.Trigger();
+		wakeEvent.Trigger();
+	}
+
+	// Game thread, at shutdown: returns once every job queued so far is done and the
+	// thread has ended.
+	void StopAfterDraining()
+	{
+		if (runnableThread)
+		{
+			runnableThread->Kill(true);
+			delete std::exchange(runnableThread, nullptr);
 		}
 	}
 
@@ -49,7 +81,17 @@ protected:
 		runnableThread = FRunnableThread::Create(this, *ThreadName, 0, TPri_Normal);
 	}
 
-	// Runs on the worker's thread.
+	// Waits up to Seconds, less once the worker is asked to stop: at shutdown no job
+	// waits for a time that serves only a running process.
+	void WaitUnlessStopping(double Seconds)
+	{
+		if (Seconds > 0.0)
+		{
+			stopEvent.Wait(uint32(Seconds * 1000.0 + 0.5));
+		}
+	}
+
+	// Runs on the worker's thread, or on the game thread once the worker has stopped.
 	virtual void Process(JobType& Job) = 0;
 
 private:
@@ -57,4 +99,7 @@ private:
 	FRunnableThread* runnableThread = nullptr;
 	// Auto-reset: a trigger while the worker is busy stays set until its next wait.
 	FEvent wakeEvent{false};
+	// Manual-reset: once stopping, every wait of WaitUnlessStopping returns at once.
+	FEvent stopEvent{true};
+	std::atomic<bool> bStopRequested{false};
 };
