@@ -14,6 +14,8 @@ namespace
 		TWeakPtr<IHttpRequest> Request;
 		ECancelledBody WhatToKeep = ECancelledBody::Drop;
 		FString StreamedFile;
+		// Cancelled once; a later cancel of everything passes it by.
+		bool bCancelled = false;
 
 		bool IsIn(ERequestScope Scope) const { return Scope == ERequestScope::Everything || !StreamedFile.IsEmpty(); }
 
@@ -72,21 +74,30 @@ bool HasRunningRequests(ERequestScope Scope)
 
 TArray<FCancelledTransfer> CancelRunningRequests(ERequestScope Scope)
 {
+	// Chosen first, cancelled afterwards: a cancel that completed its request at once
+	// would run handlers that change the list.
+	std::vector<FRunningRequest> ToCancel;
+	for (FRunningRequest& Entry : PrunedRunningRequests())
+	{
+		if (!Entry.bCancelled && Entry.IsIn(Scope))
+		{
+			Entry.bCancelled = true;
+			ToCancel.push_back(Entry);
+		}
+	}
 	TArray<FCancelledTransfer> Cancelled;
-	// A copy: cancelling runs no handler now, but nothing here relies on that.
-	const std::vector<FRunningRequest> Requests = PrunedRunningRequests();
-	for (const FRunningRequest& Entry : Requests)
+	for (const FRunningRequest& Entry : ToCancel)
 	{
 		const TSharedPtr<IHttpRequest> Request = Entry.Request.Pin();
 		UWebCommunicationRequestCompleteObject* Object = Entry.Object.Get();
-		if (!Request || !Object || !Entry.IsIn(Scope))
+		if (!Request || !Object)
 		{
 			continue;
 		}
 		KeepBodySoFar(*Object, *Request, Entry.WhatToKeep);
-		Request->CancelRequest();
 		const bool bKeeps = Entry.WhatToKeep == ECancelledBody::Keep;
 		Cancelled.Add(FCancelledTransfer{Object->requestID, Request->GetVerb(), Request->GetURL(), bKeeps ? Object->downloadFilePath : FString()});
+		Request->CancelRequest();
 	}
 	return Cancelled;
 }
