@@ -12,16 +12,10 @@ FByteToFileThread& FByteToFileThread::Get()
 {
 	if (!Instance)
 	{
-		// Never destroyed: once its thread has stopped at shutdown, it writes late jobs itself.
 		Instance = new FByteToFileThread();
 		Instance->Start(TEXT("FByteToFileThread"));
 	}
 	return *Instance;
-}
-
-FByteToFileThread* FByteToFileThread::Find()
-{
-	return Instance;
 }
 
 void FByteToFileThread::Process(FByteToFileJob& Job)

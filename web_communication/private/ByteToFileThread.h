@@ -22,8 +22,8 @@ class FByteToFileThread final : public TFileWorker<FByteToFileJob>
 public:
 	// Game thread only; the first call starts the worker.
 	static FByteToFileThread& Get();
-	// Null until the first byte job was queued.
-	static FByteToFileThread* Find();
+	// At shutdown: returns once every queued job is written and the thread has ended.
+	static void Shutdown() { StopAndDestroyWorker(Instance); }
 
 private:
 	FByteToFileThread() = default;

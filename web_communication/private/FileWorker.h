@@ -14,19 +14,15 @@
 // at a time in queue order, and sleeps while there are none. Workers are created on
 // first use and run until the module shuts down, which stops them only once every job
 // queued so far is done, so that nothing handed over is lost at exit.
+//
+// One worker of each kind serves the process; WorkerType keeps it in its Instance.
 template <typename JobType>
 class TFileWorker : public FRunnable
 {
 public:
-	// Game thread only: the queue has this one producer. Once the worker has stopped, a
-	// job is done at once on the caller's thread.
+	// Game thread only: the queue has this one producer.
 	void AddJob(JobType Job)
 	{
-		if (!runnableThread)
-		{
-			Process(Job);
-			return;
-		}
 		jobQueue.Enqueue(std::move(Job));
 		// After the job is linked: a worker that already looked at an empty queue and
 		// is about to wait finds the signal kept and looks again.
@@ -65,11 +61,8 @@ public:
 	// thread has ended.
 	void StopAfterDraining()
 	{
-		if (runnableThread)
-		{
-			runnableThread->Kill(true);
-			delete std::exchange(runnableThread, nullptr);
-		}
+		runnableThread->Kill(true);
+		delete std::exchange(runnableThread, nullptr);
 	}
 
 protected:
@@ -91,7 +84,7 @@ protected:
 		}
 	}
 
-	// Runs on the worker's thread, or on the game thread once the worker has stopped.
+	// Runs on the worker's thread.
 	virtual void Process(JobType& Job) = 0;
 
 private:
@@ -103,3 +96,15 @@ private:
 	FEvent stopEvent{true};
 	std::atomic<bool> bStopRequested{false};
 };
+
+// At shutdown: drains and ends the worker at Instance, if there is one, and destroys it,
+// so that a module loaded again starts a new one on first use.
+template <typename WorkerType>
+void StopAndDestroyWorker(WorkerType*& Instance)
+{
+	if (Instance)
+	{
+		Instance->StopAfterDraining();
+		delete std::exchange(Instance, nullptr);
+	}
+}

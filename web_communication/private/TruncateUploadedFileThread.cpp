@@ -19,7 +19,6 @@ FWebComTruncateUploadedFileThread& FWebComTruncateUploadedFileThread::Get()
 {
 	if (!Instance)
 	{
-		// Never destroyed: once its thread has stopped at shutdown, it restores late jobs itself.
 		Instance = new FWebComTruncateUploadedFileThread();
 		Instance->Start(TEXT("FWebComTruncateUploadedFileThread"));
 	}

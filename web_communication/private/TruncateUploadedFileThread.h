@@ -29,6 +29,8 @@ public:
 	static FWebComTruncateUploadedFileThread& Get();
 	// Null until the first restore was queued.
 	static FWebComTruncateUploadedFileThread* Find();
+	// At shutdown: returns once every queued restore has run and the thread has ended.
+	static void Shutdown() { StopAndDestroyWorker(Instance); }
 
 	// Lists the file, then queues its restore: the worker can never unlist it first.
 	void QueueRestore(FUploadRestoreJob Job);

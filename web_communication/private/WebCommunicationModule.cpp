@@ -47,14 +47,8 @@ void FWebCommunicationModule::ShutdownModule()
 	// Byte jobs are written in order; restores run at once, since no transfer of their
 	// files is left. Both threads have ended when this returns, before the process's
 	// statics (the project directory that paths resolve against) go.
-	if (FByteToFileThread* ByteWorker = FByteToFileThread::Find())
-	{
-		ByteWorker->StopAfterDraining();
-	}
-	if (FWebComTruncateUploadedFileThread* RestoreWorker = FWebComTruncateUploadedFileThread::Find())
-	{
-		RestoreWorker->StopAfterDraining();
-	}
+	FByteToFileThread::Shutdown();
+	FWebComTruncateUploadedFileThread::Shutdown();
 }
 
 TArray<FCancelledTransfer> FWebCommunicationModule::CancelRunningRequests()

@@ -65,7 +65,9 @@ TEST_F(FUploadTest, ByteJobsAndRestoresQueuedBeforeShutdownAreOnDiskWhenItReturn
 	EXPECT_FALSE(IsUploadRestorePending(Path(TEXT("running.txt"))));
 	EXPECT_FALSE(FWebCommunicationModule::HasRunningRequests());
 
-	// A job handed over after the workers have stopped is written at once.
-	WriteBytes(EAction::E_OVERWRITE, "late", TEXT("out/late.bin"));
-	EXPECT_EQ(ReadNative(TEXT("out/late.bin")), "late");
+	// Loaded again, the module starts new workers on first use.
+	ASSERT_NE(FModuleManager::Get().LoadModule(ModuleName), nullptr);
+	WriteBytes(EAction::E_OVERWRITE, "again", TEXT("out/again.bin"));
+	ASSERT_TRUE(FModuleManager::Get().UnloadModule(ModuleName));
+	EXPECT_EQ(ReadNative(TEXT("out/again.bin")), "again");
 }

@@ -189,6 +189,16 @@ TEST_F(FUploadLeftoversTest, RepairRefusesAFileWhileItsStreamedUploadsRunAndUnti
 		EXPECT_GT(ReadNative(TEXT("big.bin")).size(), Contents.size()) << "the file must be left as it is";
 	};
 	FBoundRecorder Recorder;
+	const auto CompleteOf = [&](const TCHAR* Id) -> const FCompleteCall* {
+		for (const FCompleteCall& Complete : Recorder->Completes)
+		{
+			if (Complete.requestID == Id)
+			{
+				return &Complete;
+			}
+		}
+		return nullptr;
+	};
 
 	UploadStreamed(Held.Url("/held"), TEXT("big.bin"), TEXT("held"));
 	ASSERT_TRUE(PumpUntil([&] { return Held.WaitUntilHeld(0.0); }, 30.0));
@@ -197,20 +207,21 @@ TEST_F(FUploadLeftoversTest, RepairRefusesAFileWhileItsStreamedUploadsRunAndUnti
 	// A second upload of the file while the first still runs finishes first; its restore
 	// takes only its own boundary off, and the first upload still sends the file.
 	UploadStreamed(Server.Url("/upload"), TEXT("big.bin"), TEXT("quick"));
-	ASSERT_TRUE(PumpUntil([&] { return Recorder->Completes.size() == 1; }, 30.0));
+	ASSERT_TRUE(PumpUntil([&] { return CompleteOf(TEXT("quick")) != nullptr; }, 30.0));
 	ExpectBusy("once the second upload has finished");
 	ASSERT_TRUE(PumpUntil([&] { return !IsUploadRestorePending(File); }, 15.0));
 	ExpectBusy("after the second upload's restore");
 
 	Held.Release();
-	ASSERT_TRUE(PumpUntil([&] { return Recorder->Completes.size() == 2; }, 30.0));
+	ASSERT_TRUE(PumpUntil([&] { return CompleteOf(TEXT("held")) != nullptr; }, 30.0));
+	// Until its restore, or restored already: either way there is nothing to cut.
+	EXPECT_FALSE(Repair(TEXT("big.bin")));
 	ASSERT_TRUE(Held.WaitForWholeBody(5.0));
-	EXPECT_EQ(Recorder->Completes[1].statusCode, 200);
+	EXPECT_EQ(CompleteOf(TEXT("held"))->statusCode, 200);
 	const std::string Boundary = "UE4WebCommunicationPlugin_" + std::to_string(Contents.size());
 	const std::string Body = MultipartBody(Boundary, FilePartHead("upfile", "big.bin", "application/octet-stream"), Contents);
 	EXPECT_EQ(Held.DeclaredLength(), Body.size());
 	EXPECT_TRUE(Held.Body() == Body) << "the server must receive every byte of the first upload";
-	ExpectBusy("until the first upload's restore");
 
 	ASSERT_TRUE(WaitForRestore(File));
 	EXPECT_TRUE(ReadNative(TEXT("big.bin")) == Contents);
