@@ -14,8 +14,6 @@
 // at a time in queue order, and sleeps while there are none. Workers are created on
 // first use and run until the module shuts down, which stops them only once every job
 // queued so far is done, so that nothing handed over is lost at exit.
-//
-// One worker of each kind serves the process; WorkerType keeps it in its Instance.
 template <typename JobType>
 class TFileWorker : public FRunnable
 {
@@ -97,8 +95,8 @@ private:
 	std::atomic<bool> bStopRequested{false};
 };
 
-// At shutdown: drains and ends the worker at Instance, if there is one, and destroys it,
-// so that a module loaded again starts a new one on first use.
+// At shutdown: drains and ends the one worker of its kind, kept at Instance, if there is
+// one, and destroys it, so that a module loaded again starts a new one on first use.
 template <typename WorkerType>
 void StopAndDestroyWorker(WorkerType*& Instance)
 {
