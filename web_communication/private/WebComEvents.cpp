@@ -5,13 +5,14 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
-void broadcastComplete(UWebCommunicationBPLibrary* target, const TArray<FString>& data, const TArray<FString>& header, int32 statusCode,
-	const TArray<uint8>& byteData, const FString& requestID)
+void broadcastComplete(UWebCommunicationBPLibrary* target, TArray<FString> data, TArray<FString> header, int32 statusCode,
+	TArray<uint8> byteData, FString requestID)
 {
 	if (target)
 	{
-		target->onhttpRequestCompleteDelegate.Broadcast(data, header, statusCode, byteData, requestID);
+		target->onhttpRequestCompleteDelegate.BroadcastMoved(std::move(data), std::move(header), statusCode, std::move(byteData), std::move(requestID));
 	}
 }
 
@@ -98,9 +99,9 @@ FResponseEventArgs readResponseEventArgs(const IHttpResponse& Response)
 	return Args;
 }
 
-void FRequestCompleteEvent::Run() const
+void FRequestCompleteEvent::Run() &&
 {
-	broadcastComplete(target.Get(), data, header, statusCode, byteData, requestID);
+	broadcastComplete(target.Get(), std::move(data), std::move(header), statusCode, std::move(byteData), std::move(requestID));
 }
 
 FNoResponseEvent FNoResponseEvent::For(const UWebCommunicationRequestCompleteObject& Object)
