@@ -49,18 +49,11 @@ namespace
 	// bytes are split before they are decoded, which gives the lines of the decoded body
 	// (neither CR nor LF is ever part of a multi-byte sequence, and the decoder restarts
 	// at each of them) without a copy of the whole body as text.
-	TArray<FString> TextLinesOf(const TArray<uint8>& Body)
+	// Calls OnPiece(Start, End) for every piece between CR LF pairs, in order, empty ones included.
+	template <typename FunctionType>
+	void ForEachPiece(const char* Bytes, size_t Count, FunctionType&& OnPiece)
 	{
-		TArray<FString> Lines;
-		const char* const Bytes = reinterpret_cast<const char*>(Body.GetData());
-		const size_t Count = size_t(Body.Num());
 		size_t PieceStart = 0;
-		const auto AddPiece = [&](size_t PieceEnd) {
-			if (PieceEnd > PieceStart)
-			{
-				Lines.Add(FString::FromUtf8(std::string_view(Bytes + PieceStart, PieceEnd - PieceStart)));
-			}
-		};
 		for (size_t Index = 0; Index + 1 < Count;)
 		{
 			const void* Found = std::memchr(Bytes + Index, '\r', Count - 1 - Index);
@@ -74,11 +67,28 @@ namespace
 				++Index;
 				continue;
 			}
-			AddPiece(Index);
+			OnPiece(PieceStart, Index);
 			Index += 2;
 			PieceStart = Index;
 		}
-		AddPiece(Count);
+		OnPiece(PieceStart, Count);
+	}
+
+	TArray<FString> TextLinesOf(const TArray<uint8>& Body)
+	{
+		const char* const Bytes = reinterpret_cast<const char*>(Body.GetData());
+		const size_t Count = size_t(Body.Num());
+		// Counted first, so that the list of millions of lines is allocated once and exactly.
+		int32 LineCount = 0;
+		ForEachPiece(Bytes, Count, [&](size_t Start, size_t End) { LineCount += End > Start ? 1 : 0; });
+		TArray<FString> Lines;
+		Lines.Reserve(LineCount);
+		ForEachPiece(Bytes, Count, [&](size_t Start, size_t End) {
+			if (End > Start)
+			{
+				Lines.Add(FString::FromUtf8(std::string_view(Bytes + Start, End - Start)));
+			}
+		});
 		return Lines;
 	}
 }

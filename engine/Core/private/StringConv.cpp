@@ -167,7 +167,10 @@ namespace StringConv
 		{
 			return Out;
 		}
+		// Reserved exactly: a body's text lines are millions of such strings, and the
+		// growth slack of an ordinary addition would be half as much again.
 		TArray<TCHAR>& Chars = Out.GetCharArray();
+		Chars.Reserve(Length + 1);
 		Chars.SetNumUninitialized(Length + 1);
 		TCHAR* Write = Chars.GetData();
 		const uint8* Data = reinterpret_cast<const uint8*>(Bytes);
@@ -210,6 +213,12 @@ namespace StringConv
 		const int32 Written = int32(Write - Chars.GetData());
 		*Write = 0;
 		Chars.SetNum(Written + 1);
+		// Text of multi-byte sequences needs fewer units than bytes: give back what is
+		// plainly too much (a shrink in place, no copy).
+		if (int64(Written + 1) * 4 < int64(Chars.Max()) * 3)
+		{
+			Chars.Shrink();
+		}
 		return Out;
 	}
 
