@@ -1,8 +1,9 @@
 // A 1 GiB TArray<uint8> in a Blueprint's variables, measured in one run:
 // - passed into a Blueprint function that returns it, the result assigned to another
-//   variable, as a multiple of one copy of the array into fresh memory (target at most 2:
-//   the argument's copy into the function's frame and the return value's copy of it;
-//   the return value moves out of the frame into the variable);
+//   variable, as a multiple of one copy of the array into fresh memory and its release
+//   (target at most 2: the argument's copy into the function's frame and the return
+//   value's copy of it; the return value moves out of the frame into the variable); the
+//   multiple of the copy alone is printed beside it;
 // - readBytesFromFile then SHA256BinaryHash through the VM on a 1 GiB file, beside
 //   sha256sum of the same file (target: at most 1.5 times its time), on two file systems.
 // Ours and the anchor take turns and the best turn of each counts, so that other load on
@@ -97,6 +98,7 @@ namespace
 		TArray<uint8>& Bytes = Blueprint.Value(Blueprint.Bytes);
 		Bytes.SetNumUninitialized(ArrayBytes);
 		std::memset(Bytes.GetData(), 0x5a, size_t(ArrayBytes));
+		double CopyOnly = 1e300;
 		const FTurnTimes Times = BestOfAlternateTurns(Turns,
 			[&] {
 				Blueprint.Value(Blueprint.Returned).Empty();
@@ -108,7 +110,10 @@ namespace
 			},
 			[&] {
 				const auto Start = FBenchClock::now();
-				const TArray<uint8> Copy = Bytes;
+				{
+					TArray<uint8> Copy = Bytes;
+					CopyOnly = std::min(CopyOnly, Seconds(FBenchClock::now() - Start));
+				}
 				return Seconds(FBenchClock::now() - Start);
 			});
 		Bytes.Empty();
@@ -117,9 +122,12 @@ namespace
 			std::printf("1 GiB byte array into a Blueprint function and back: FAILED\n");
 			return 1;
 		}
+		// Our two copies: the argument's, released when the function's frame goes, and the
+		// return value's, which lives on in the variable.
 		const double Copies = Times.Ours / Times.Anchor;
-		std::printf("1 GiB byte array into a Blueprint function and back: %.3f s, one copy into fresh memory %.3f s: %.2f copies (target <= %.1f): %s\n",
-			Times.Ours, Times.Anchor, Copies, PassTarget, Verdict(Copies <= PassTarget));
+		std::printf("1 GiB byte array into a Blueprint function and back: %.3f s; a copy into fresh memory and its release %.3f s: %.2f of them"
+			" (target <= %.1f): %s; against the copy alone (%.3f s) %.2f\n",
+			Times.Ours, Times.Anchor, Copies, PassTarget, Verdict(Copies <= PassTarget), CopyOnly, Times.Ours / CopyOnly);
 		return Copies <= PassTarget ? 0 : 1;
 	}
 
