@@ -100,12 +100,13 @@ namespace ContentCompilation
 				{
 					return Fail(Member.Line, FString::Printf(TEXT("struct %s cannot contain itself"), *Syntax.Name));
 				}
-				if (Struct->FindPropertyByName(FName(Member.Name)))
+				if (Struct->FindPropertyByAuthoredName(Member.Name))
 				{
 					return Fail(Member.Line, FString::Printf(TEXT("struct %s has two members named %s"), *Syntax.Name, *Member.Name));
 				}
 				FString Message;
-				FProperty* Property = CreatePropertyFromTypeText(Member.TypeText, {nullptr, Struct, FName(Member.Name), -1, CPF_Edit | CPF_BlueprintVisible}, Message);
+				const FName StoredName = Struct->MakeMemberName(Member.Name);
+				FProperty* Property = CreatePropertyFromTypeText(Member.TypeText, {nullptr, Struct, StoredName, -1, CPF_Edit | CPF_BlueprintVisible}, Message);
 				if (!Property)
 				{
 					return Fail(Member.Line, Message);

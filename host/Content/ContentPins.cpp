@@ -173,6 +173,11 @@ namespace ContentCompilation
 				}
 				continue;
 			}
+			const bool bAnyStruct = IsWildcardStructPin(Param);
+			if (bAnyStruct && (!Argument || !Argument->Value.IsVariable()))
+			{
+				return Fail(Line, FString::Printf(TEXT("%sthis takes a struct variable of any type"), *Where));
+			}
 			FScriptExpr Value;
 			if (!Argument)
 			{
@@ -184,7 +189,7 @@ namespace ContentCompilation
 			}
 			else if (Kind == EPinKind::Input)
 			{
-				if (!ValueFor(Param, Argument->Value, Line, Scope, IsWildcardStructPin(Param), Where, Value))
+				if (!ValueFor(Param, Argument->Value, Line, Scope, bAnyStruct, Where, Value))
 				{
 					return false;
 				}
@@ -214,9 +219,9 @@ namespace ContentCompilation
 			return false;
 		}
 		const bool bByRef = GetPinKind(Pin) == EPinKind::ByRefInput;
-		const bool bFits = (bByRef ? IsSameType(Pin, OutTarget.Property) : CanBindVariable(Pin, OutTarget.Property, true))
-			|| (IsWildcardStructPin(Pin) && CastField<FStructProperty>(OutTarget.Property));
-		return bFits || Fail(Line, FString::Printf(TEXT("%sthis gives %s, but %s is %s"), *Where, *GetContentTypeText(Pin), *VariableName, *GetContentTypeText(OutTarget.Property)));
+		const bool bFits = IsWildcardStructPin(Pin) ? CastField<FStructProperty>(OutTarget.Property) != nullptr
+			: bByRef ? IsSameType(Pin, OutTarget.Property) : CanBindVariable(Pin, OutTarget.Property, true);
+		return bFits || Fail(Line, FString::Printf(TEXT("%sthis gives %s, but %s is %s"), *Where, *GetPinTypeText(Pin), *VariableName, *GetContentTypeText(OutTarget.Property)));
 	}
 
 	bool FContentClassCompiler::ValueFor(const FProperty* Pin, const FContentExpr& Expr, int32 Line, FScope& Scope, bool bAnyStruct, const FString& Where, FScriptExpr& OutValue)
@@ -228,10 +233,10 @@ namespace ContentCompilation
 		FVariableRef Variable;
 		if (FindVariable(Expr.Text, Scope, Variable))
 		{
-			const bool bFits = CanBindVariable(Pin, Variable.Property, false) || (bAnyStruct && CastField<FStructProperty>(Variable.Property));
+			const bool bFits = bAnyStruct ? CastField<FStructProperty>(Variable.Property) != nullptr : CanBindVariable(Pin, Variable.Property, false);
 			if (!bFits)
 			{
-				return Fail(Line, FString::Printf(TEXT("%s%s is %s, which does not fit %s"), *Where, *Expr.Text, *GetContentTypeText(Variable.Property), *GetContentTypeText(Pin)));
+				return Fail(Line, FString::Printf(TEXT("%s%s is %s, which does not fit %s"), *Where, *Expr.Text, *GetContentTypeText(Variable.Property), *GetPinTypeText(Pin)));
 			}
 			OutValue = Variable.Access;
 			return true;

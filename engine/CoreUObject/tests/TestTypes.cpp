@@ -126,5 +126,6 @@ static FPackageRegistrant TestRegistrant(TEXT("/Script/CoreUObjectTests"), [](FP
 		.Function<&UTestLibrary::CountBytes>(TEXT("CountBytes"), {TEXT("Bytes")})
 		.Function<&UTestLibrary::AppendTo>(TEXT("AppendTo"), {RefParam(TEXT("Target")), TEXT("Source")})
 		.CustomFunction(TEXT("DescribeStruct"), &UTestLibrary::execDescribeStruct, FUNC_BlueprintCallable | FUNC_Static,
-			{Param<FTestPoint>(TEXT("Struct"), CPF_OutParm | CPF_ConstParm | CPF_ReferenceParm)});
+			{Param<FTestPoint>(TEXT("Struct"), CPF_OutParm | CPF_ConstParm | CPF_ReferenceParm)},
+			{{FunctionMetaData::CustomStructureParam, TEXT("Struct")}});
 });
