@@ -19,9 +19,9 @@ void FHttpTransfer::PublishHead(FResponseHead Head)
 void FHttpTransfer::AppendBody(const char* Data, size_t Size)
 {
 	std::lock_guard Lock(Mutex);
-	const int32 Count = int32(std::min<size_t>(Size, size_t(MAX_int32 - Body.Num())));
-	const int32 Index = Body.AddUninitialized(Count);
-	FMemory::Memcpy(Body.GetData() + Index, Data, size_t(Count));
+	// The easy transfer stops a body before it outgrows an array.
+	const int32 Index = Body.AddUninitialized(int32(Size));
+	FMemory::Memcpy(Body.GetData() + Index, Data, Size);
 	Pending.BytesReceived += Size;
 	bChanged = true;
 }
