@@ -102,17 +102,11 @@ namespace NativeThunkDetail
 		}
 	};
 
-	template <typename Tuple, size_t... I>
-	constexpr bool MayReadTupleInPlace(std::index_sequence<I...>)
-	{
-		return MayReadInPlace<std::tuple_element_t<I, Tuple>...>;
-	}
-
 	template <auto Function, typename Tuple, size_t... I>
-	void Invoke(UObject* Context, FFrame& Stack, void* Result, std::index_sequence<I...> Indices)
+	void Invoke(UObject* Context, FFrame& Stack, void* Result, std::index_sequence<I...>)
 	{
 		using Traits = TFunctionTraits<decltype(Function)>;
-		constexpr bool bMayReadInPlace = MayReadTupleInPlace<Tuple>(Indices);
+		constexpr bool bMayReadInPlace = MayReadInPlace<std::tuple_element_t<I, Tuple>...>;
 		std::tuple<TArgHolder<std::tuple_element_t<I, Tuple>, bMayReadInPlace>...> Args;
 		(std::get<I>(Args).Read(Stack), ...);
 		Stack.Finish();
