@@ -138,7 +138,10 @@ void FScriptSet::RemoveAt(int32 Index, const FScriptSetLayout& Layout, FDestruct
 	}
 	*Link = SlotHashNext(Index, Layout);
 
-	Destruct(Context, GetData(Index, Layout));
+	if (Destruct)
+	{
+		Destruct(Context, GetData(Index, Layout));
+	}
 	SlotHashIndex(Index, Layout) = FreeSlotMarker;
 	FreeNext(Index, Layout) = FirstFreeIndex;
 	FirstFreeIndex = Index;
@@ -163,7 +166,7 @@ int32 FScriptSet::FindIndex(const void* Key, uint32 KeyHash, const FScriptSetLay
 
 void FScriptSet::Empty(int32 Slack, const FScriptSetLayout& Layout, FDestructFn Destruct, const void* Context)
 {
-	for (int32 Index = 0; Index < Slots.Num(); ++Index)
+	for (int32 Index = 0; Destruct && Index < Slots.Num(); ++Index)
 	{
 		if (IsAllocated(Index, Layout))
 		{

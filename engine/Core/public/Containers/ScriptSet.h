@@ -67,7 +67,8 @@ public:
 	// the caller to construct, then Link() hashes it in.
 	int32 AddUninitialized(const FScriptSetLayout& Layout);
 	void Link(int32 Index, uint32 KeyHash, const FScriptSetLayout& Layout, FHashFn Hash, const void* Context);
-	// Unlinks, destroys and frees the slot.
+	// Unlinks, destroys and frees the slot. A null Destruct (here and in Empty) is for
+	// elements that need no destruction.
 	void RemoveAt(int32 Index, const FScriptSetLayout& Layout, FDestructFn Destruct, const void* Context);
 	int32 FindIndex(const void* Key, uint32 KeyHash, const FScriptSetLayout& Layout, FEqualsFn Equals, const void* Context) const;
 	void Empty(int32 Slack, const FScriptSetLayout& Layout, FDestructFn Destruct, const void* Context);
