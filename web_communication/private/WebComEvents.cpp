@@ -1,10 +1,9 @@
 #include "WebComEvents.h"
 
+#include "BodyTextLines.h"
 #include "Interfaces/IHttpResponse.h"
 #include "WebCommunicationRequestCompleteObject.h"
 
-#include <cstring>
-#include <string_view>
 #include <utility>
 
 void broadcastComplete(UWebCommunicationBPLibrary* target, TArray<FString> data, TArray<FString> header, int32 statusCode,
@@ -39,57 +38,6 @@ void broadcastUploadProgress(UWebCommunicationBPLibrary* target, float size, int
 	if (target)
 	{
 		target->onhttpFileUploadDelegate.Broadcast(size, bytesSent, percentUpload, requestID);
-	}
-}
-
-namespace
-{
-	// The body's text lines: the pieces between CR LF pairs, empty ones dropped, each
-	// decoded from UTF-8. Bare line feeds and carriage returns stay in the text. The
-	// bytes are split before they are decoded, which gives the lines of the decoded body
-	// (neither CR nor LF is ever part of a multi-byte sequence, and the decoder restarts
-	// at each of them) without a copy of the whole body as text.
-	// Calls OnPiece(Start, End) for every piece between CR LF pairs, in order, empty ones included.
-	template <typename FunctionType>
-	void ForEachPiece(const char* Bytes, size_t Count, FunctionType&& OnPiece)
-	{
-		size_t PieceStart = 0;
-		for (size_t Index = 0; Index + 1 < Count;)
-		{
-			const void* Found = std::memchr(Bytes + Index, '\r', Count - 1 - Index);
-			if (!Found)
-			{
-				break;
-			}
-			Index = size_t(static_cast<const char*>(Found) - Bytes);
-			if (Bytes[Index + 1] != '\n')
-			{
-				++Index;
-				continue;
-			}
-			OnPiece(PieceStart, Index);
-			Index += 2;
-			PieceStart = Index;
-		}
-		OnPiece(PieceStart, Count);
-	}
-
-	TArray<FString> TextLinesOf(const TArray<uint8>& Body)
-	{
-		const char* const Bytes = reinterpret_cast<const char*>(Body.GetData());
-		const size_t Count = size_t(Body.Num());
-		// Counted first, so that the list of millions of lines is allocated once and exactly.
-		int32 LineCount = 0;
-		ForEachPiece(Bytes, Count, [&](size_t Start, size_t End) { LineCount += End > Start ? 1 : 0; });
-		TArray<FString> Lines;
-		Lines.Reserve(LineCount);
-		ForEachPiece(Bytes, Count, [&](size_t Start, size_t End) {
-			if (End > Start)
-			{
-				Lines.Add(FString::FromUtf8(std::string_view(Bytes + Start, End - Start)));
-			}
-		});
-		return Lines;
 	}
 }
 

@@ -17,3 +17,17 @@ struct FMemory
 	static void* Memset(void* Dest, uint8 Char, SIZE_T Count) { return Count ? std::memset(Dest, Char, Count) : Dest; }
 	static void* Memzero(void* Dest, SIZE_T Count) { return Memset(Dest, 0, Count); }
 };
+
+// While one lives, the allocator takes memory from the system in large steps instead of as
+// it goes. For work that allocates millions of small blocks on several threads at once:
+// each thread's arena would otherwise grow by a system call every few hundred blocks, and
+// every such call stalls the page faults of all the threads. The memory taken ahead is
+// only reserved until it is used; the step returns to the default when the last one ends.
+class FScopedBulkAllocation
+{
+public:
+	FScopedBulkAllocation();
+	~FScopedBulkAllocation();
+	FScopedBulkAllocation(const FScopedBulkAllocation&) = delete;
+	FScopedBulkAllocation& operator=(const FScopedBulkAllocation&) = delete;
+};
