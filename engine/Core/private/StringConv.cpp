@@ -1,4 +1,8 @@
 #include "Containers/StringConv.h"
+#include "Async/ParallelFor.h"
+#include "HAL/UnrealMemory.h"
+
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -6,6 +10,12 @@
 
 namespace
 {
+	// Text shorter than this is decoded on the calling thread: starting threads would cost
+	// more than they save.
+	constexpr int32 ParallelFromBytes = 8 << 20;
+	// The size of the parts longer text is decoded in.
+	constexpr int32 PartBytes = 1 << 20;
+
 	bool IsHighSurrogate(uint32 C) { return C >= 0xD800 && C <= 0xDBFF; }
 	bool IsLowSurrogate(uint32 C) { return C >= 0xDC00 && C <= 0xDFFF; }
 
@@ -127,6 +137,96 @@ namespace
 		}
 		return int32(Read - Bytes);
 	}
+
+	// Decodes Length bytes at Data into Out, which has room for a unit per byte; returns the
+	// units written.
+	int32 DecodeInto(const uint8* const Data, const int32 Length, TCHAR* const Out)
+	{
+		TCHAR* Write = Out;
+		const uint8* const End = Data + Length;
+		// Every byte that starts no valid sequence becomes one "?", and decoding goes on
+		// with the byte after it.
+		for (int32 I = 0; I < Length;)
+		{
+			// Text of many multi-byte sequences in a row decodes them one after another.
+			if (!MayStartSequence(Data + I, End))
+			{
+				const int32 Single = DecodeSingleBytes(Data + I, End, Write);
+				I += Single;
+				Write += Single;
+				if (I >= Length)
+				{
+					break;
+				}
+			}
+			uint32 CodePoint = 0;
+			const int32 Used = DecodeUtf8(Data + I, Length - I, CodePoint);
+			if (Used == 0)
+			{
+				*Write++ = u'?';
+				++I;
+			}
+			else if (CodePoint >= 0x10000)
+			{
+				CodePoint -= 0x10000;
+				*Write++ = TCHAR(0xD800 + (CodePoint >> 10));
+				*Write++ = TCHAR(0xDC00 + (CodePoint & 0x3FF));
+				I += Used;
+			}
+			else
+			{
+				*Write++ = TCHAR(CodePoint);
+				I += Used;
+			}
+		}
+		return int32(Write - Out);
+	}
+
+	bool IsContinuation(uint8 Byte) { return (Byte & 0xC0) == 0x80; }
+
+	// Whether decoding always starts afresh at Data[Index]: no valid sequence runs across
+	// it, because it is no continuation byte or the three before it are continuation bytes
+	// as well (no sequence has more than three). Decoding the bytes on either side apart
+	// then gives what decoding them together does.
+	bool StartsAfresh(const uint8* Data, int32 Index)
+	{
+		return !IsContinuation(Data[Index]) || (IsContinuation(Data[Index - 1]) && IsContinuation(Data[Index - 2]) && IsContinuation(Data[Index - 3]));
+	}
+
+	// Decodes gigabytes of text on several threads: in parts that each begin where decoding
+	// starts afresh, each into the output at its own bytes' offset (a part never needs more
+	// units than it has bytes), then closes the gaps that multi-byte sequences left. Writing
+	// twice as many bytes of fresh memory is what takes the time, and several threads fill
+	// it faster than one.
+	int32 DecodeInParts(const uint8* Data, int32 Length, TCHAR* Out)
+	{
+		const int32 Parts = int32((int64(Length) + PartBytes - 1) / PartBytes);
+		std::vector<int32> Starts(size_t(Parts) + 1, Length);
+		for (int32 Part = 0; Part < Parts; ++Part)
+		{
+			int32 Start = Part * PartBytes;
+			while (Start > 0 && Start < Length && !StartsAfresh(Data, Start))
+			{
+				++Start;
+			}
+			Starts[size_t(Part)] = Start;
+		}
+		std::vector<int32> Written(size_t(Parts), 0);
+		ParallelFor(Parts, [&](int32 Part) {
+			const int32 Start = Starts[size_t(Part)];
+			Written[size_t(Part)] = DecodeInto(Data + Start, Starts[size_t(Part) + 1] - Start, Out + Start);
+		});
+		int32 End = 0;
+		for (int32 Part = 0; Part < Parts; ++Part)
+		{
+			if (End != Starts[size_t(Part)])
+			{
+				FMemory::Memmove(Out + End, Out + Starts[size_t(Part)], SIZE_T(Written[size_t(Part)]) * sizeof(TCHAR));
+			}
+			End += Written[size_t(Part)];
+		}
+		return End;
+	}
 }
 
 namespace StringConv
@@ -172,46 +272,10 @@ namespace StringConv
 		TArray<TCHAR>& Chars = Out.GetCharArray();
 		Chars.Reserve(Length + 1);
 		Chars.SetNumUninitialized(Length + 1);
-		TCHAR* Write = Chars.GetData();
-		const uint8* Data = reinterpret_cast<const uint8*>(Bytes);
-		const uint8* const End = Data + Length;
-		// Every byte that starts no valid sequence becomes one "?", and decoding goes on
-		// with the byte after it.
-		for (int32 I = 0; I < Length;)
-		{
-			// Text of many multi-byte sequences in a row decodes them one after another.
-			if (!MayStartSequence(Data + I, End))
-			{
-				const int32 Single = DecodeSingleBytes(Data + I, End, Write);
-				I += Single;
-				Write += Single;
-				if (I >= Length)
-				{
-					break;
-				}
-			}
-			uint32 CodePoint = 0;
-			const int32 Used = DecodeUtf8(Data + I, Length - I, CodePoint);
-			if (Used == 0)
-			{
-				*Write++ = u'?';
-				++I;
-			}
-			else if (CodePoint >= 0x10000)
-			{
-				CodePoint -= 0x10000;
-				*Write++ = TCHAR(0xD800 + (CodePoint >> 10));
-				*Write++ = TCHAR(0xDC00 + (CodePoint & 0x3FF));
-				I += Used;
-			}
-			else
-			{
-				*Write++ = TCHAR(CodePoint);
-				I += Used;
-			}
-		}
-		const int32 Written = int32(Write - Chars.GetData());
-		*Write = 0;
+		TCHAR* const Units = Chars.GetData();
+		const uint8* const Data = reinterpret_cast<const uint8*>(Bytes);
+		const int32 Written = Length < ParallelFromBytes ? DecodeInto(Data, Length, Units) : DecodeInParts(Data, Length, Units);
+		Units[Written] = 0;
 		Chars.SetNum(Written + 1);
 		// Text of multi-byte sequences needs fewer units than bytes: give back what is
 		// plainly too much (a shrink in place, no copy).

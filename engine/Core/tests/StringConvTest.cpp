@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+
 namespace
 {
 	std::string ToUtf8(std::u16string_view Text)
@@ -68,6 +72,65 @@ TEST(StringConvTest, Utf8ToUtf16ReplacesEachInvalidByte)
 	for (const FCase& Case : Cases)
 	{
 		EXPECT_EQ(FromUtf8(Case.Bytes), Case.Text) << Case.Bytes;
+	}
+}
+
+TEST(StringConvTest, LongTextDecodesInPartsAsItDoesWhole)
+{
+	// Long text is decoded in parts of a mebibyte on several threads. Against it: the same
+	// bytes decoded line by line (decoding restarts at every line feed), or the known result.
+	constexpr size_t Bytes = size_t(9) << 20;
+	constexpr size_t PartBytes = size_t(1) << 20;
+	static const char* const Tokens[] = {"a", "plain text ", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xe2\x82", "\xff", "\x80\x80\x80\x80\x80",
+		"\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xf0\x9f\x98"};
+	std::mt19937 Generator(3);
+	std::string Mixed;
+	while (Mixed.size() < Bytes)
+	{
+		Mixed += Tokens[Generator() % std::size(Tokens)];
+		Mixed += Generator() % 64 == 0 ? "\n" : "";
+	}
+	// Where the parts meet: a sequence across the meeting point, a run of continuation
+	// bytes across it, a sequence cut off right before it.
+	Mixed.replace(PartBytes - 2, 4, "\xf0\x9f\x98\x80");
+	Mixed.replace(2 * PartBytes - 3, 7, "\x80\x80\x80\x80\x80\x80\x80");
+	Mixed.replace(3 * PartBytes - 1, 2, "\xe2z");
+	Mixed.replace(4 * PartBytes - 4, 5, "\xf0\x9f\x98\x80\x80");
+	const auto LineByLine = [](std::string_view Text) {
+		std::u16string Decoded;
+		for (size_t Start = 0; Start < Text.size();)
+		{
+			const size_t End = std::min(Text.find('\n', Start), Text.size() - 1) + 1;
+			Decoded += FromUtf8(Text.substr(Start, End - Start));
+			Start = End;
+		}
+		return Decoded;
+	};
+
+	std::string Emoji;
+	for (size_t Index = 0; Index < Bytes / 4; ++Index)
+	{
+		Emoji += "\xf0\x9f\x98\x80";
+	}
+	std::u16string Pairs;
+	for (size_t Index = 0; Index < Bytes / 4; ++Index)
+	{
+		Pairs += u"\U0001F600";
+	}
+
+	struct FCase { const char* Name; std::string Bytes; std::u16string Text; };
+	const FCase Cases[] = {
+		{"mixed", Mixed, LineByLine(Mixed)},
+		{"mixed, shifted against the parts", Mixed.substr(3), LineByLine(Mixed.substr(3))},
+		{"plain", std::string(Bytes, 'q'), std::u16string(Bytes, u'q')},
+		{"continuation bytes", std::string(Bytes, '\x80'), std::u16string(Bytes, u'?')},
+		{"four-byte sequences", Emoji, Pairs},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FString Text = StringConv::Utf8ToTChar(Case.Bytes.data(), int32(Case.Bytes.size()));
+		ASSERT_EQ(Text.Len(), int32(Case.Text.size())) << Case.Name;
+		EXPECT_TRUE(Text.View() == Case.Text) << Case.Name;
 	}
 }
 
