@@ -54,7 +54,7 @@ namespace ContentCompilation
 	class FContentClassCompiler
 	{
 	public:
-		FContentClassCompiler(const FContentScript& InScript, FContentError& InError) : Script(InScript), Error(InError) {}
+		FContentClassCompiler(const FContentScript& InScript, TArray<FContentError>& InErrors) : Script(InScript), Errors(InErrors) {}
 
 		bool Compile(FCompiledContent& Out);
 
@@ -74,9 +74,12 @@ namespace ContentCompilation
 		// Records the fault; false, so that callers can return it.
 		bool Fail(int32 Line, const FString& Message)
 		{
-			Error = FContentError{Script.File, Line, Message};
+			Errors.Add(FContentError{Script.File, Line, Message});
 			return false;
 		}
+		// A name whose declaration was faulty: statements that use it fail
+		// without a fault of their own, which would only repeat the first.
+		bool IsFaulty(const FString& Name) const { return FaultyNames.Contains(Name); }
 
 		// Declarations (ContentCompiler.cpp).
 		bool FindRuntime();
@@ -110,6 +113,12 @@ namespace ContentCompilation
 		bool CompileNode(const FWaitStatement& Wait, int32 Line, FScope& Scope, bool);
 		bool CompileNode(const FExitStatement&, int32, FScope& Scope, bool);
 		bool ConditionFor(const FContentCondition& Condition, int32 Line, const FScope& Scope, FScriptExpr& OutCondition);
+		// Every Object.Event the graph waits for, so that their broadcasts are kept
+		// from the moment the variable holds the object.
+		void CollectWaitedEvents(const FContentBlock& Block);
+		// After a statement that may have written Variable: listens to the events
+		// waited for on it.
+		void ListenToWaitedEvents(const FString& Variable, const FScope& Scope);
 		bool ResolveEvent(const FString& ObjectName, const FString& EventName, int32 Line, const FScope& Scope, FVariableRef& OutSource, FMulticastDelegateProperty*& OutEvent);
 
 		// Calls, values and names (ContentPins.cpp).
@@ -141,18 +150,23 @@ namespace ContentCompilation
 		bool FindVariable(const FString& Name, const FScope& Scope, FVariableRef& OutVariable) const;
 		bool RequireVariable(const FString& Name, int32 Line, const FScope& Scope, FVariableRef& OutVariable);
 		const FFunctionEntry* FindFunction(const FString& Name) const;
+		// What suggestions for a misspelt name draw on.
+		TArray<FString> VariableNames(const FScope& Scope) const;
+		TArray<FString> FunctionNames() const;
 		// Whether a function of this file can receive what Signature passes: the
 		// same parameter types in the same order, outputs where it has outputs.
 		bool CheckHandler(const UFunction* Signature, const FFunctionEntry& Handler, const FString& What, int32 Line);
 
 		const FContentScript& Script;
-		FContentError& Error;
+		TArray<FContentError>& Errors;
+		TSet<FString> FaultyNames;
 
 		// The runtime's nodes that statements compile to.
 		UFunction* PrintValue = nullptr;
 		UFunction* BindEvent = nullptr;
 		UFunction* Delay = nullptr;
 		UFunction* WaitForEvent = nullptr;
+		UFunction* ListenForEvent = nullptr;
 		UFunction* QuitGame = nullptr;
 		UFunction* EqualInts = nullptr;
 
@@ -169,5 +183,7 @@ namespace ContentCompilation
 		std::vector<FMemberDefault> MemberDefaults;
 		std::vector<FContentDelegateBinding> DelegateBindings;
 		int32 HiddenMemberCount = 0;
+		// Object variable and event of each event wait of the graph.
+		std::vector<std::pair<FString, FString>> WaitedEvents;
 	};
 }

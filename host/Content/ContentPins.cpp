@@ -1,4 +1,5 @@
 #include "ContentClassCompiler.h"
+#include "ContentSuggestions.h"
 
 namespace ContentCompilation
 {
@@ -77,7 +78,12 @@ namespace ContentCompilation
 			const FFunctionEntry* Own = FindFunction(Call.Function);
 			OutName = Call.Function;
 			OutCallee = Own ? Own->Builder->GetFunction() : nullptr;
-			return OutCallee || Fail(Line, FString::Printf(TEXT("there is no function %s in this file (call Class.Function or Object.Function for others)"), *Call.Function));
+			if (IsFaulty(Call.Function))
+			{
+				return false;
+			}
+			return OutCallee || Fail(Line, FString::Printf(TEXT("there is no function %s in this file (call Class.Function or Object.Function for others)%s"),
+				*Call.Function, *SuggestName(Call.Function, FunctionNames())));
 		}
 		UClass* Class = nullptr;
 		FVariableRef Object;
@@ -95,14 +101,21 @@ namespace ContentCompilation
 			Class = FindContentClass(Call.Target);
 			if (!Class)
 			{
-				return Fail(Line, FString::Printf(TEXT("unknown class or variable %s"), *Call.Target));
+				if (IsFaulty(Call.Target))
+				{
+					return false;
+				}
+				TArray<FString> Known = ContentNames::Classes();
+				Known.Append(VariableNames(Scope));
+				return Fail(Line, FString::Printf(TEXT("unknown class or variable %s%s"), *Call.Target, *SuggestName(Call.Target, Known)));
 			}
 		}
 		OutName = GetPrefixedClassName(Class) + TEXT(".") + Call.Function;
 		OutCallee = Class->FindFunctionByName(FName(Call.Function));
 		if (!OutCallee || OutCallee->HasAnyFunctionFlags(FUNC_Delegate))
 		{
-			return Fail(Line, FString::Printf(TEXT("%s has no function %s"), *GetPrefixedClassName(Class), *Call.Function));
+			return Fail(Line, FString::Printf(TEXT("%s has no function %s%s"), *GetPrefixedClassName(Class), *Call.Function,
+				*SuggestName(Call.Function, ContentNames::CallableFunctions(Class))));
 		}
 		if (!OutCallee->HasAnyFunctionFlags(FUNC_BlueprintCallable))
 		{
@@ -139,7 +152,7 @@ namespace ContentCompilation
 				{
 					Names.Add(Param->GetName());
 				}
-				return Fail(Line, FString::Printf(TEXT("%s has no parameter %s (its parameters: %s)"), *CalleeName, *Argument.Name,
+				return Fail(Line, FString::Printf(TEXT("%s has no parameter %s%s (its parameters: %s)"), *CalleeName, *Argument.Name, *SuggestName(Argument.Name, Names),
 					Names.Num() ? *FString::Join(Names, TEXT(", ")) : TEXT("none")));
 			}
 			if (Given[Index])
@@ -242,7 +255,18 @@ namespace ContentCompilation
 		{
 			return DelegateValue(DelegatePin, *Function, Line, Where, OutValue);
 		}
-		return Fail(Line, FString::Printf(TEXT("%sunknown variable %s"), *Where, *Expr.Text));
+		if (IsFaulty(Expr.Text))
+		{
+			return false;
+		}
+		// A word where a bool is wanted is a literal written wrong more often than a
+		// variable missing.
+		const FBoolProperty* Bool = CastField<FBoolProperty>(Pin);
+		if (Bool && Bool->IsNativeBool())
+		{
+			return Fail(Line, FString::Printf(TEXT("%sa bool takes true or false (or a bool variable), not %s"), *Where, *Expr.Text));
+		}
+		return Fail(Line, FString::Printf(TEXT("%sunknown variable %s%s"), *Where, *Expr.Text, *SuggestName(Expr.Text, VariableNames(Scope))));
 	}
 
 	bool FContentClassCompiler::DelegateValue(const FDelegateProperty* Pin, const FFunctionEntry& Function, int32 Line, const FString& Where, FScriptExpr& OutValue)
@@ -341,7 +365,35 @@ namespace ContentCompilation
 
 	bool FContentClassCompiler::RequireVariable(const FString& Name, int32 Line, const FScope& Scope, FVariableRef& OutVariable)
 	{
-		return FindVariable(Name, Scope, OutVariable) || Fail(Line, FString::Printf(TEXT("unknown variable %s"), *Name));
+		if (FindVariable(Name, Scope, OutVariable))
+		{
+			return true;
+		}
+		return IsFaulty(Name) ? false : Fail(Line, FString::Printf(TEXT("unknown variable %s%s"), *Name, *SuggestName(Name, VariableNames(Scope))));
+	}
+
+	TArray<FString> FContentClassCompiler::VariableNames(const FScope& Scope) const
+	{
+		TArray<FString> Names;
+		for (const auto& [Name, Property] : Scope.Locals)
+		{
+			Names.Add(Name);
+		}
+		for (const auto& [Name, Property] : Members)
+		{
+			Names.Add(Name);
+		}
+		return Names;
+	}
+
+	TArray<FString> FContentClassCompiler::FunctionNames() const
+	{
+		TArray<FString> Names;
+		for (const FFunctionEntry& Function : Functions)
+		{
+			Names.Add(Function.Syntax->Name);
+		}
+		return Names;
 	}
 
 	const FContentClassCompiler::FFunctionEntry* FContentClassCompiler::FindFunction(const FString& Name) const

@@ -89,9 +89,10 @@ struct FBindStatement
 	FString Function;
 };
 
-// wait 1.5s, or wait event Object.Event
+// wait 1.5s, or wait event Object.Event [timeout 30s]
 struct FWaitStatement
 {
+	// The delay; for an event, the timeout (0: none).
 	float Seconds = 0.0f;
 	// Set for a wait on an event.
 	FString Object;

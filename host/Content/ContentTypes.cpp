@@ -1,4 +1,5 @@
 #include "ContentTypes.h"
+#include "ContentSuggestions.h"
 
 #include "GameFramework/Actor.h"
 #include "UObject/UObjectGlobals.h"
@@ -26,7 +27,7 @@ namespace
 	}
 
 	// Name ['<' Type {',' Type} '>'] ['*']
-	bool ParseTypeSyntax(const TCHAR*& Cursor, FTypeSyntax& Out, FString& OutError)
+	bool ParseTypeSyntax(const TCHAR*& Cursor, FTypeSyntax& Out, FString& OutError, int32 Depth = 0)
 	{
 		Cursor = SkipBlanks(Cursor);
 		const TCHAR* Start = Cursor;
@@ -43,10 +44,15 @@ namespace
 		Cursor = SkipBlanks(Cursor);
 		if (*Cursor == u'<')
 		{
+			if (Depth == MaxContentTypeDepth)
+			{
+				OutError = FString::Printf(TEXT("type arguments nest deeper than %d levels"), MaxContentTypeDepth);
+				return false;
+			}
 			do
 			{
 				++Cursor;
-				if (!ParseTypeSyntax(Cursor, Out.Arguments.emplace_back(), OutError))
+				if (!ParseTypeSyntax(Cursor, Out.Arguments.emplace_back(), OutError, Depth + 1))
 				{
 					return false;
 				}
@@ -214,6 +220,20 @@ namespace
 		return false;
 	}
 
+	// What a type may be named, for suggestions.
+	TArray<FString> KnownTypeNames()
+	{
+		TArray<FString> Names;
+		for (const FPrimitiveType& Primitive : PrimitiveTypes)
+		{
+			Names.Add(Primitive.Name);
+		}
+		ForEachObjectOfClass(UEnum::StaticClass(), [&Names](UObject* Object) { Names.Add(Object->GetName()); });
+		ForEachObjectOfClass(UScriptStruct::StaticClass(), [&Names](UObject* Object) { Names.Add(Object->GetName()); });
+		Names.Append(ContentNames::Classes());
+		return Names;
+	}
+
 	FProperty* CreateFromSyntax(const FTypeSyntax& Type, const FPropertyParams& Params, FString& OutError)
 	{
 		if (IsOneOf(Type.Name, {TEXT("TArray"), TEXT("TSet"), TEXT("TMap")}))
@@ -250,7 +270,8 @@ namespace
 		{
 			return new FObjectProperty(P.Owner, P.OwnerStruct, P.Name, P.Offset, P.Flags, Class);
 		}
-		OutError = FString::Printf(TEXT("unknown type \"%s\" (not a built-in type, nor a reflected enum, struct or class)"), *Type.Name);
+		OutError = FString::Printf(TEXT("unknown type \"%s\" (not a built-in type, nor a reflected enum, struct or class)%s"), *Type.Name,
+			*SuggestName(Type.Name, KnownTypeNames()));
 		return nullptr;
 	}
 

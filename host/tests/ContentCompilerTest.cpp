@@ -10,11 +10,20 @@
 
 namespace
 {
-	bool Compile(const char* Source, FContentError& OutError)
+	bool Compile(const char* Source, TArray<FContentError>& OutErrors)
 	{
 		FContentScript Script;
 		FCompiledContent Content;
-		return ParseContentScript(TEXT("case.bpt"), FString::FromUtf8(Source), Script, OutError) && CompileContentScript(Script, Content, OutError);
+		return ParseContentScript(TEXT("case.bpt"), FString::FromUtf8(Source), Script, OutErrors) && CompileContentScript(Script, Content, OutErrors);
+	}
+
+	// The first fault, for content that has one.
+	bool Compile(const char* Source, FContentError& OutError)
+	{
+		TArray<FContentError> Errors;
+		const bool bCompiled = Compile(Source, Errors);
+		OutError = Errors.Num() ? Errors[0] : FContentError();
+		return bCompiled;
 	}
 
 	struct FFaultCase

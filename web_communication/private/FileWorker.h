@@ -6,6 +6,9 @@
 #include "HAL/RunnableThread.h"
 #include "LockFreeQueue.h"
 #include "Misc/Guid.h"
+#include "Misc/WorkInFlight.h"
+
+#include <atomic>
 
 #include <utility>
 
@@ -20,6 +23,7 @@ public:
 	// Game thread only: the queue has this one producer.
 	void AddJob(JobType Job)
 	{
+		++numJobs;
 		jobQueue.Enqueue(std::move(Job));
 		// After the job is linked: a worker that already looked at an empty queue and
 		// is about to wait finds the signal kept and looks again.
@@ -34,6 +38,7 @@ public:
 			while (jobQueue.Dequeue(Job))
 			{
 				Process(Job);
+				--numJobs;
 			}
 			// A signal whose job was drained above only brings us back to an empty queue.
 			wakeEvent.Wait();
@@ -47,6 +52,8 @@ protected:
 	{
 		const FString ThreadName = FString(ClassName) + FGuid::NewGuid().ToString(EGuidFormats::Digits);
 		runnableThread = FRunnableThread::Create(this, *ThreadName, 0, TPri_Normal);
+		// Never removed: the worker is never destroyed.
+		WorkInFlight::AddCounter([this] { return numJobs.load(); });
 	}
 
 	// Runs on the worker's thread.
@@ -55,6 +62,8 @@ protected:
 private:
 	TLockFreeQueue<JobType> jobQueue;
 	FRunnableThread* runnableThread = nullptr;
+	// Jobs queued and not yet done, the one being processed included: work in flight.
+	std::atomic<int32> numJobs{0};
 	// Auto-reset: a trigger while the worker is busy stays set until its next wait.
 	FEvent wakeEvent{false};
 };

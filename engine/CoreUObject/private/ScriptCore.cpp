@@ -14,6 +14,7 @@ namespace
 		int64 Instructions = 0;
 		bool bAborted = false;
 		bool bExceptionPending = false;
+		bool bPrintExceptions = true;
 		FString LastMessage;
 	};
 	thread_local FScriptState ScriptState;
@@ -616,7 +617,15 @@ void FFrame::KismetExecutionMessage(const TCHAR* Message, int32 Verbosity, FName
 	ScriptState.LastMessage = Message;
 	ScriptState.bExceptionPending = true;
 	ScriptState.bAborted = ScriptState.CallDepth > 0;
-	std::fprintf(stderr, "Script exception: %s\n", FTCHARToUTF8(Message).Get());
+	if (ScriptState.bPrintExceptions)
+	{
+		std::fprintf(stderr, "Script exception: %s\n", FTCHARToUTF8(Message).Get());
+	}
+}
+
+void FFrame::SetPrintScriptExceptions(bool bPrint)
+{
+	ScriptState.bPrintExceptions = bPrint;
 }
 
 bool FFrame::TakeScriptException(FString* OutMessage)

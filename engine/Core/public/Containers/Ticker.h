@@ -19,8 +19,13 @@ public:
 	static FTicker& GetCoreTicker();
 
 	FDelegateHandle AddTicker(const FTickerDelegate& Delegate, float Delay = 0.0f);
+	// A ticker that lives as long as a service and only hands over work the service
+	// counts itself (see WorkInFlight): it is no timer that could still fire.
+	FDelegateHandle AddServiceTicker(const FTickerDelegate& Delegate);
 	void RemoveTicker(const FDelegateHandle& Handle);
 	void Tick(float DeltaSeconds);
+	// Tickers that are not services.
+	int32 GetNumTimers() const;
 
 private:
 	std::vector<FDelegateHandle> Tickers;
