@@ -126,7 +126,7 @@ namespace ContentCompilation
 		bool BindArguments(const FCallStatement& Call, int32 Line, FScope& Scope, UFunction* Callee, const FString& CalleeName,
 			std::vector<FScriptExpr>& OutArguments, std::optional<FScriptExpr>& OutReturnTarget);
 		// An output, or a by-reference input, bound to a variable of the same type.
-		bool BindOutput(const FProperty* Pin, const FString& VariableName, int32 Line, FScope& Scope, const FString& Where, FVariableRef& OutTarget);
+		bool BindOutput(const FProperty* Pin, const FContentExpr& Variable, int32 Line, FScope& Scope, const FString& Where, FVariableRef& OutTarget);
 		// The value for an input: a variable of a fitting type, one of this file's
 		// functions for a delegate pin, or a literal of the pin's type.
 		// Where prefixes messages ("Class.Function(Param): "), empty for a set.
@@ -148,6 +148,11 @@ namespace ContentCompilation
 		// hold the type (a delegate output, an enum wider than a byte).
 		bool AddHiddenMember(const FProperty* Like, int32 Line, const FString& Where, FProperty*& OutMember);
 		bool FindVariable(const FString& Name, const FScope& Scope, FVariableRef& OutVariable) const;
+		// Var.Member.Member: narrows a variable to a member of the struct it holds,
+		// one member at a time.
+		bool AccessMembers(const FString& Variable, const std::vector<FString>& Members, int32 Line, FVariableRef& InOutVariable);
+		// A variable, or a member of one, that a value names.
+		bool RequireValue(const FString& Variable, const std::vector<FString>& Members, int32 Line, const FScope& Scope, FVariableRef& OutVariable);
 		bool RequireVariable(const FString& Name, int32 Line, const FScope& Scope, FVariableRef& OutVariable);
 		const FFunctionEntry* FindFunction(const FString& Name) const;
 		// What suggestions for a misspelt name draw on.

@@ -185,6 +185,23 @@ namespace
 			const bool bVariable = Token->Kind == EContentToken::Name && !IsLiteralWord(Token->Text);
 			OutExpr.Kind = bVariable ? FContentExpr::EKind::Variable : FContentExpr::EKind::Literal;
 			OutExpr.Text = Cursor.Next().Text;
+			return !bVariable || ParseMembers(Cursor, OutExpr.Members);
+		}
+
+		// .Member.Member after a variable.
+		bool ParseMembers(FTokenCursor& Cursor, std::vector<FString>& OutMembers)
+		{
+			while (Cursor.TrySymbol(TEXT(".")))
+			{
+				if (!ExpectName(Cursor, OutMembers.emplace_back(), TEXT("a member name after '.'")))
+				{
+					return false;
+				}
+				if (OutMembers.size() > size_t(MaxContentTypeDepth))
+				{
+					return Fail(FString::Printf(TEXT("more than %d members in a row"), MaxContentTypeDepth));
+				}
+			}
 			return true;
 		}
 
@@ -316,7 +333,7 @@ namespace
 			if (Keyword.IsKeyword(TEXT("set")))
 			{
 				FSetStatement& Set = OutStatement.Node.emplace<FSetStatement>();
-				return ExpectName(Cursor, Set.Variable, TEXT("the variable to set")) && ExpectSymbol(Cursor, TEXT("="), TEXT("after the variable"))
+				return ExpectName(Cursor, Set.Variable, TEXT("the variable to set")) && ParseMembers(Cursor, Set.Members) && ExpectSymbol(Cursor, TEXT("="), TEXT("after the variable"))
 					&& ParseExpr(Cursor, Set.Value) && ExpectEnd(Cursor, TEXT("set"));
 			}
 			if (Keyword.IsKeyword(TEXT("call")))
@@ -437,7 +454,7 @@ namespace
 				{
 					Argument.bOutput = true;
 					Argument.Value.Kind = FContentExpr::EKind::Variable;
-					if (!ExpectName(Cursor, Argument.Value.Text, TEXT("the variable that receives the output")))
+					if (!ExpectName(Cursor, Argument.Value.Text, TEXT("the variable that receives the output")) || !ParseMembers(Cursor, Argument.Value.Members))
 					{
 						return false;
 					}

@@ -176,7 +176,7 @@ namespace ContentCompilation
 			if (Kind == EPinKind::Return)
 			{
 				FVariableRef Target;
-				if (Argument && !BindOutput(Param, Argument->Value.Text, Line, Scope, Where, Target))
+				if (Argument && !BindOutput(Param, Argument->Value, Line, Scope, Where, Target))
 				{
 					return false;
 				}
@@ -209,7 +209,7 @@ namespace ContentCompilation
 				{
 					return Fail(Line, FString::Printf(TEXT("%sthis takes a variable by reference, not a literal"), *Where));
 				}
-				if (!BindOutput(Param, Argument->Value.Text, Line, Scope, Where, Target))
+				if (!BindOutput(Param, Argument->Value, Line, Scope, Where, Target))
 				{
 					return false;
 				}
@@ -220,12 +220,13 @@ namespace ContentCompilation
 		return true;
 	}
 
-	bool FContentClassCompiler::BindOutput(const FProperty* Pin, const FString& VariableName, int32 Line, FScope& Scope, const FString& Where, FVariableRef& OutTarget)
+	bool FContentClassCompiler::BindOutput(const FProperty* Pin, const FContentExpr& Variable, int32 Line, FScope& Scope, const FString& Where, FVariableRef& OutTarget)
 	{
-		if (!RequireVariable(VariableName, Line, Scope, OutTarget))
+		if (!RequireValue(Variable.Text, Variable.Members, Line, Scope, OutTarget))
 		{
 			return false;
 		}
+		const FString VariableName = FormatValuePath(Variable);
 		const bool bByRef = GetPinKind(Pin) == EPinKind::ByRefInput;
 		const bool bFits = (bByRef ? IsSameType(Pin, OutTarget.Property) : CanBindVariable(Pin, OutTarget.Property, true))
 			|| (IsWildcardStructPin(Pin) && CastField<FStructProperty>(OutTarget.Property));
@@ -241,16 +242,20 @@ namespace ContentCompilation
 		FVariableRef Variable;
 		if (FindVariable(Expr.Text, Scope, Variable))
 		{
+			if (!AccessMembers(Expr.Text, Expr.Members, Line, Variable))
+			{
+				return false;
+			}
 			const bool bFits = CanBindVariable(Pin, Variable.Property, false) || (bAnyStruct && CastField<FStructProperty>(Variable.Property));
 			if (!bFits)
 			{
-				return Fail(Line, FString::Printf(TEXT("%s%s is %s, which does not fit %s"), *Where, *Expr.Text, *GetContentTypeText(Variable.Property), *GetContentTypeText(Pin)));
+				return Fail(Line, FString::Printf(TEXT("%s%s is %s, which does not fit %s"), *Where, *FormatValuePath(Expr), *GetContentTypeText(Variable.Property), *GetContentTypeText(Pin)));
 			}
 			OutValue = Variable.Access;
 			return true;
 		}
 		const FDelegateProperty* DelegatePin = CastField<FDelegateProperty>(Pin);
-		const FFunctionEntry* Function = FindFunction(Expr.Text);
+		const FFunctionEntry* Function = Expr.Members.empty() ? FindFunction(Expr.Text) : nullptr;
 		if (DelegatePin && Function)
 		{
 			return DelegateValue(DelegatePin, *Function, Line, Where, OutValue);
@@ -262,7 +267,7 @@ namespace ContentCompilation
 		// A word where a bool is wanted is a literal written wrong more often than a
 		// variable missing.
 		const FBoolProperty* Bool = CastField<FBoolProperty>(Pin);
-		if (Bool && Bool->IsNativeBool())
+		if (Bool && Bool->IsNativeBool() && Expr.Members.empty())
 		{
 			return Fail(Line, FString::Printf(TEXT("%sa bool takes true or false (or a bool variable), not %s"), *Where, *Expr.Text));
 		}

@@ -60,7 +60,7 @@ namespace ContentCompilation
 	{
 		FVariableRef Target;
 		FScriptExpr Value;
-		if (!RequireVariable(Set.Variable, Line, Scope, Target) || !ValueFor(Target.Property, Set.Value, Line, Scope, false, TEXT(""), Value))
+		if (!RequireValue(Set.Variable, Set.Members, Line, Scope, Target) || !ValueFor(Target.Property, Set.Value, Line, Scope, false, TEXT(""), Value))
 		{
 			return false;
 		}
@@ -112,7 +112,7 @@ namespace ContentCompilation
 			if (Value.IsVariable())
 			{
 				FVariableRef Variable;
-				if (!RequireVariable(Value.Text, Line, Scope, Variable))
+				if (!RequireValue(Value.Text, Value.Members, Line, Scope, Variable))
 				{
 					return false;
 				}
@@ -292,6 +292,41 @@ namespace ContentCompilation
 				Scope.Builder->Statement(FBuilder::Call(ListenForEvent, {FBuilder::Self(), FBuilder::Instance(*Member), FBuilder::Name(FName(Event))}));
 			}
 		}
+	}
+
+	bool FContentClassCompiler::AccessMembers(const FString& Variable, const std::vector<FString>& Members, int32 Line, FVariableRef& InOutVariable)
+	{
+		FString Path = Variable;
+		for (const FString& Name : Members)
+		{
+			const FStructProperty* Struct = CastField<FStructProperty>(InOutVariable.Property);
+			if (!Struct)
+			{
+				return Fail(Line, FString::Printf(TEXT("%s is %s, not a struct with members"), *Path, *GetContentTypeText(InOutVariable.Property)));
+			}
+			// Members go by the names they were authored with (editor-made structs
+			// store theirs with a suffix).
+			FProperty* Member = nullptr;
+			TArray<FString> Names;
+			for (TFieldIterator<FProperty> It(Struct->Struct); It; ++It)
+			{
+				Names.Add(It->GetAuthoredName());
+				Member = !Member && Names.Last() == Name ? *It : Member;
+			}
+			if (!Member)
+			{
+				return Fail(Line, FString::Printf(TEXT("%s is %s, which has no member %s%s (its members: %s)"), *Path, *GetContentTypeText(Struct), *Name,
+					*SuggestName(Name, Names), Names.Num() ? *FString::Join(Names, TEXT(", ")) : TEXT("none")));
+			}
+			InOutVariable = {Member, FBuilder::StructMember(Member, InOutVariable.Access)};
+			Path += TEXT(".") + Name;
+		}
+		return true;
+	}
+
+	bool FContentClassCompiler::RequireValue(const FString& Variable, const std::vector<FString>& Members, int32 Line, const FScope& Scope, FVariableRef& OutVariable)
+	{
+		return RequireVariable(Variable, Line, Scope, OutVariable) && AccessMembers(Variable, Members, Line, OutVariable);
 	}
 
 	bool FContentClassCompiler::ResolveEvent(const FString& ObjectName, const FString& EventName, int32 Line, const FScope& Scope, FVariableRef& OutSource, FMulticastDelegateProperty*& OutEvent)

@@ -46,7 +46,7 @@ FString SuggestName(const FString& Written, const TArray<FString>& Known)
 {
 	// A third of the name may be wrong (at least one letter), no more; names of
 	// one or two letters are too short to tell a slip from another name.
-	int32 Best = Written.Len() < 3 ? 0 : std::max(1, Written.Len() / 3) + 1;
+	int32 Best = Written.Len() < 3 ? 0 : (Written.Len() + 2) / 3 + 1;
 	const FString* Closest = nullptr;
 	for (const FString& Name : Known)
 	{

@@ -16,9 +16,23 @@ struct FContentExpr
 	enum class EKind : uint8 { Variable, Literal };
 	EKind Kind = EKind::Literal;
 	FString Text;
+	// Struct members read from the variable: Var.Progress.Percent is
+	// {"Progress", "Percent"}.
+	std::vector<FString> Members;
 
 	bool IsVariable() const { return Kind == EKind::Variable; }
 };
+
+// "Var.Member.Member" as written.
+inline FString FormatValuePath(const FContentExpr& Expr)
+{
+	FString Path = Expr.Text;
+	for (const FString& Member : Expr.Members)
+	{
+		Path += TEXT(".") + Member;
+	}
+	return Path;
+}
 
 // A named pin of a call: "Name=value" feeds an input, "Name=>Variable" takes an output.
 struct FContentArgument
@@ -46,10 +60,11 @@ struct FVarStatement
 	std::optional<FString> Initializer;
 };
 
-// set Variable = value
+// set Variable[.Member...] = value
 struct FSetStatement
 {
 	FString Variable;
+	std::vector<FString> Members;
 	FContentExpr Value;
 };
 

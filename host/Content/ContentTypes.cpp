@@ -234,6 +234,13 @@ namespace
 		return Names;
 	}
 
+	FString UnknownTypeMessage(const FString& Name)
+	{
+		TArray<FString> Known = KnownTypeNames();
+		Known.Append({TEXT("TArray"), TEXT("TSet"), TEXT("TMap"), TEXT("TSubclassOf"), TEXT("TWeakObjectPtr"), TEXT("TSoftObjectPtr"), TEXT("TLazyObjectPtr"), TEXT("TScriptInterface")});
+		return FString::Printf(TEXT("unknown type \"%s\" (not a built-in type, nor a reflected enum, struct or class)%s"), *Name, *SuggestName(Name, Known));
+	}
+
 	FProperty* CreateFromSyntax(const FTypeSyntax& Type, const FPropertyParams& Params, FString& OutError)
 	{
 		if (IsOneOf(Type.Name, {TEXT("TArray"), TEXT("TSet"), TEXT("TMap")}))
@@ -246,7 +253,8 @@ namespace
 		}
 		if (!Type.Arguments.empty())
 		{
-			OutError = FString::Printf(TEXT("%s takes no type arguments"), *Type.Name);
+			const bool bKnown = KnownTypeNames().Contains(Type.Name);
+			OutError = bKnown ? FString::Printf(TEXT("%s takes no type arguments"), *Type.Name) : UnknownTypeMessage(Type.Name);
 			return nullptr;
 		}
 		const FPropertyParams& P = Params;
@@ -270,8 +278,7 @@ namespace
 		{
 			return new FObjectProperty(P.Owner, P.OwnerStruct, P.Name, P.Offset, P.Flags, Class);
 		}
-		OutError = FString::Printf(TEXT("unknown type \"%s\" (not a built-in type, nor a reflected enum, struct or class)%s"), *Type.Name,
-			*SuggestName(Type.Name, KnownTypeNames()));
+		OutError = UnknownTypeMessage(Type.Name);
 		return nullptr;
 	}
 
@@ -447,6 +454,15 @@ FPropertyValue::~FPropertyValue()
 bool ImportContentLiteral(const FProperty* Property, const FString& Text, void* OutValue, FString& OutError)
 {
 	const FString TypeText = GetContentTypeText(Property);
+	// The engine reads a bare word or number as text too; content quotes its
+	// texts, so that 42 given where text is wanted shows as the slip it is.
+	const bool bText = CastField<FStrProperty>(Property) || CastField<FNameProperty>(Property);
+	const FString Trimmed = Text.TrimStartAndEnd();
+	if (bText && !Trimmed.StartsWith(TEXT("\"")) && !(CastField<FNameProperty>(Property) && Trimmed == TEXT("None")))
+	{
+		OutError = FString::Printf(TEXT("%s takes text in quotes, such as \"%s\", not %s"), *TypeText, *Trimmed, *Trimmed);
+		return false;
+	}
 	const TCHAR* End = Property->ImportText(*Text, OutValue, PPF_None, nullptr);
 	if (!End)
 	{

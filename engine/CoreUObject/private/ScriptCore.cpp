@@ -229,6 +229,31 @@ namespace
 		}
 	}
 
+	// The struct expression is stepped for its address only, so that the member can
+	// be read or assigned in place.
+	void ExecStructMemberContext(UObject* Context, FFrame& Stack, void* Result)
+	{
+		FProperty* Member = Stack.ReadPointer<FProperty>();
+		Stack.MostRecentPropertyAddress = nullptr;
+		Stack.MostRecentProperty = nullptr;
+		Stack.Step(Context, nullptr);
+		uint8* Struct = Stack.MostRecentPropertyAddress;
+		if (!Member || !Struct)
+		{
+			if (!FFrame::IsScriptAborted())
+			{
+				FFrame::KismetExecutionMessage(TEXT("Struct member access without a struct"));
+			}
+			return;
+		}
+		Stack.MostRecentProperty = Member;
+		Stack.MostRecentPropertyAddress = Member->ContainerPtrToValuePtr<uint8>(Struct);
+		if (Result)
+		{
+			Member->CopyCompleteValueToScriptVM(Result, Stack.MostRecentPropertyAddress);
+		}
+	}
+
 	void ExecLet(UObject* Context, FFrame& Stack, void*)
 	{
 		(void)Stack.ReadPointer<FProperty>();
@@ -426,6 +451,7 @@ namespace
 			GNatives[EX_DefaultVariable] = &ExecDefaultVariable;
 			GNatives[EX_LocalOutVariable] = &ExecLocalOutVariable;
 			GNatives[EX_Let] = &ExecLet;
+			GNatives[EX_StructMemberContext] = &ExecStructMemberContext;
 			GNatives[EX_LetBool] = &ExecLetBool;
 			GNatives[EX_Self] = &ExecSelf;
 			GNatives[EX_Context] = &ExecContextLoud;
