@@ -2,6 +2,8 @@
 #include "ContentLexer.h"
 #include "ContentTypes.h"
 
+#include <cmath>
+
 namespace
 {
 	// The tokens of one line, read front to back.
@@ -494,8 +496,13 @@ namespace
 			{
 				return Fail(FString::Printf(TEXT("expected %s, found %s"), What, *Cursor.Describe()));
 			}
+			const float Seconds = float(FCString::Atod(*Number) * Scale);
+			if (!std::isfinite(Seconds))
+			{
+				return Fail(FString::Printf(TEXT("the duration %s is too long"), *Cursor.Describe()));
+			}
 			Cursor.Next();
-			OutSeconds = float(FCString::Atod(*Number) * Scale);
+			OutSeconds = Seconds;
 			return true;
 		}
 

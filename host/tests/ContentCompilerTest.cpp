@@ -2,9 +2,13 @@
 // that names what is wrong, and nothing crashes.
 #include "Content/ContentCompiler.h"
 #include "Content/ContentParser.h"
+#include "Content/ContentPrinter.h"
 #include "Content/ContentTypes.h"
 
+#include "Misc/FileHelper.h"
 #include "UObject/UObjectGlobals.h"
+
+#include <filesystem>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -288,4 +292,30 @@ TEST(ContentCompilerTest, DelegatePinsTakeAFunctionOfTheFileThatFits)
 	EXPECT_THAT(Error.Message.ToUtf8(), testing::HasSubstr("does not fit USortPluginBPLibrary.PredicateSortIntegerRef(PredicateFunction): FIntSortDelegate"));
 	ASSERT_FALSE(Compile(LiteralByRef, Error));
 	EXPECT_THAT(Error.Message.ToUtf8(), testing::HasSubstr("this takes a variable by reference, not a literal"));
+}
+
+TEST(ContentCompilerTest, APrintedFileReadsBackToTheSameParse)
+{
+	std::vector<std::filesystem::path> Files;
+	for (const auto& Entry : std::filesystem::directory_iterator(std::filesystem::path(GAME_EXAMPLES_DIRECTORY) / "tour"))
+	{
+		Files.push_back(Entry.path());
+	}
+	ASSERT_FALSE(Files.empty());
+	for (const std::filesystem::path& Path : Files)
+	{
+		FString Text;
+		ASSERT_TRUE(FFileHelper::LoadFileToString(Text, *FString::FromUtf8(Path.string())));
+		FContentScript Script;
+		TArray<FContentError> Errors;
+		ASSERT_TRUE(ParseContentScript(TEXT("tour.bpt"), Text, Script, Errors)) << Path;
+		const FString Printed = PrintContentScript(Script);
+		FContentScript Reread;
+		ASSERT_TRUE(ParseContentScript(TEXT("printed.bpt"), Printed, Reread, Errors)) << Printed.ToUtf8();
+		EXPECT_EQ(PrintContentScript(Reread), Printed) << Path;
+		// Nothing is lost on the way: as many statements and functions, in the same order.
+		EXPECT_EQ(Reread.Main.size(), Script.Main.size());
+		EXPECT_EQ(Reread.Functions.size(), Script.Functions.size());
+		EXPECT_EQ(Reread.Structs.size(), Script.Structs.size());
+	}
 }
