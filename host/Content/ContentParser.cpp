@@ -217,6 +217,13 @@ namespace
 		// block opened on OpenLine.
 		bool ParseBlock(FContentBlock& OutBlock, int32 OpenLine, const FString& What, bool bAllowElse, bool& bOutEndedWithElse)
 		{
+			// Reading recurses once per level. The lines of a block too deep are read
+			// as those of the block around it.
+			if (BlockDepth >= MaxContentBlockDepth)
+			{
+				return FailAt(OpenLine, FString::Printf(TEXT("blocks nest deeper than %d levels"), MaxContentBlockDepth));
+			}
+			const FDepthScope Nested(BlockDepth);
 			bool bParsed = true;
 			while (NextCodeLine())
 			{
@@ -354,11 +361,6 @@ namespace
 				} while (Cursor.TrySymbol(TEXT(",")));
 				return ExpectEnd(Cursor, TEXT("print"));
 			}
-			if ((Keyword.IsKeyword(TEXT("if")) || Keyword.IsKeyword(TEXT("while"))) && BlockDepth >= MaxContentBlockDepth)
-			{
-				return Fail(FString::Printf(TEXT("blocks nest deeper than %d levels"), MaxContentBlockDepth));
-			}
-			const FDepthScope Nested(BlockDepth);
 			if (Keyword.IsKeyword(TEXT("if")))
 			{
 				FIfStatement& If = OutStatement.Node.emplace<FIfStatement>();
@@ -510,7 +512,7 @@ namespace
 		TArray<FContentError>& Errors;
 		TArray<FContentLine> Lines;
 		int32 Current = -1;
-		// If and while blocks open around the current line (functions hold them).
+		// Blocks (functions, if, while) open around the current line.
 		int32 BlockDepth = 0;
 	};
 }

@@ -3,8 +3,8 @@
 #include "ContentDiagnostics.h"
 #include "ContentSyntax.h"
 
-// Bounds of nesting, which reading (and compiling) recurses through: if and while
-// blocks inside each other, and type arguments (TArray<TArray<int32>> is two).
+// Bounds of nesting, which reading (and compiling) recurses through: blocks inside
+// each other (a function's body is one, each if and while inside it another).
 inline constexpr int32 MaxContentBlockDepth = 64;
 
 // Reads the text of a content file (File names it in messages). False, with the

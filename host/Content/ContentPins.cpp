@@ -147,11 +147,7 @@ namespace ContentCompilation
 			}
 			if (Index == Params.size())
 			{
-				TArray<FString> Names;
-				for (const FProperty* Param : Params)
-				{
-					Names.Add(Param->GetName());
-				}
+				const TArray<FString> Names = ContentNames::Params(Callee);
 				return Fail(Line, FString::Printf(TEXT("%s has no parameter %s%s (its parameters: %s)"), *CalleeName, *Argument.Name, *SuggestName(Argument.Name, Names),
 					Names.Num() ? *FString::Join(Names, TEXT(", ")) : TEXT("none")));
 			}

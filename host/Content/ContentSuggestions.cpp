@@ -32,6 +32,21 @@ namespace
 		return Row[size_t(Right.Len())];
 	}
 
+	// The fields of Struct (and its parents) that have one of Flags.
+	template <typename FieldType>
+	TArray<FString> FieldNames(const UStruct* Struct, EPropertyFlags Flags)
+	{
+		TArray<FString> Names;
+		for (TFieldIterator<FieldType> It(Struct); It; ++It)
+		{
+			if (It->HasAnyPropertyFlags(Flags))
+			{
+				Names.Add(It->GetName());
+			}
+		}
+		return Names;
+	}
+
 	template <typename Visitor>
 	void ForEachClassUp(const UClass* Class, Visitor&& Visit)
 	{
@@ -79,15 +94,7 @@ namespace ContentNames
 
 	TArray<FString> Events(const UClass* Class)
 	{
-		TArray<FString> Names;
-		for (TFieldIterator<FMulticastDelegateProperty> It(Class); It; ++It)
-		{
-			if (It->HasAnyPropertyFlags(CPF_BlueprintAssignable))
-			{
-				Names.Add(It->GetName());
-			}
-		}
-		return Names;
+		return FieldNames<FMulticastDelegateProperty>(Class, CPF_BlueprintAssignable);
 	}
 
 	TArray<FString> Classes()
@@ -99,14 +106,6 @@ namespace ContentNames
 
 	TArray<FString> Params(const UFunction* Function)
 	{
-		TArray<FString> Names;
-		for (TFieldIterator<FProperty> It(Function); It; ++It)
-		{
-			if (It->HasAnyPropertyFlags(CPF_Parm))
-			{
-				Names.Add(It->GetName());
-			}
-		}
-		return Names;
+		return FieldNames<FProperty>(Function, CPF_Parm);
 	}
 }

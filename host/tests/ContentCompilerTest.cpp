@@ -201,7 +201,7 @@ TEST(ContentCompilerTest, NestingBeyondTheBoundsIsAFaultOnItsLine)
 	// Far beyond the bounds, as deep as once overflowed the stack, and just
 	// beyond them (just within them compiles).
 	const FCase Cases[] = {
-		{"var B: bool\n" + Repeat("if B\n", 10000) + Repeat("end\n", 10000), 2 + MaxContentBlockDepth, "blocks nest deeper than 64 levels"},
+		{"var B: bool\n" + Repeat("if B\n", 100000) + Repeat("end\n", 100000), 2 + MaxContentBlockDepth, "blocks nest deeper than 64 levels"},
 		{"var B: bool\n" + Repeat("while B\n", MaxContentBlockDepth + 1) + Repeat("end\n", MaxContentBlockDepth + 1), 2 + MaxContentBlockDepth, "blocks nest deeper than 64 levels"},
 		{"var A: " + Repeat("TArray<", 10000) + "int32" + Repeat(">", 10000) + "\n", 1, "nests type arguments deeper than 16 levels"},
 		{"var A: " + Repeat("TArray<", MaxContentTypeDepth + 1) + "int32" + Repeat(">", MaxContentTypeDepth + 1) + "\n", 1, "nests type arguments deeper than 16 levels"},
@@ -214,6 +214,11 @@ TEST(ContentCompilerTest, NestingBeyondTheBoundsIsAFaultOnItsLine)
 		EXPECT_EQ(Error.Line, Case.Line) << Error.ToString().ToUtf8();
 		EXPECT_THAT(Error.Message.ToUtf8(), testing::HasSubstr(Case.Message));
 	}
+	// Functions misplaced in functions are read over as blocks, within the bound too.
+	TArray<FContentError> Errors;
+	const std::string Misplaced = "function F()\n" + Repeat("function G()\n", 100000) + Repeat("end\n", 100001);
+	ASSERT_FALSE(Compile(Misplaced.c_str(), Errors));
+	EXPECT_THAT(Errors[0].Message.ToUtf8(), testing::HasSubstr("a function cannot stand inside function 'F'"));
 	FContentError Error;
 	const std::string Deepest = "var B: bool\n" + Repeat("if B\n", MaxContentBlockDepth) + Repeat("end\n", MaxContentBlockDepth)
 		+ "var A: " + Repeat("TArray<", MaxContentTypeDepth) + "int32" + Repeat(">", MaxContentTypeDepth) + "\n";
