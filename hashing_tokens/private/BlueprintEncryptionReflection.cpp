@@ -36,7 +36,9 @@ namespace
 			.Function<&UTokens::K2_DecodeToken>(TEXT("K2_DecodeToken"), {TEXT("JWT")})
 			.CustomFunction(TEXT("SerializeStructToString"), &UTokens::execSerializeStructToString, FUNC_BlueprintCallable | FUNC_Static,
 				{Param<int32>(TEXT("Struct"), CPF_OutParm | CPF_ConstParm | CPF_ReferenceParm), Param<FString>(TEXT("OutJsonString"), CPF_OutParm),
-					Param<bool>(TEXT("ReturnValue"), CPF_OutParm | CPF_ReturnParm)});
+					Param<bool>(TEXT("ReturnValue"), CPF_OutParm | CPF_ReturnParm)},
+				// Struct takes a struct of any type; int32 only stands in for it.
+				{{FunctionMetaData::CustomStructureParam, TEXT("Struct")}});
 	}
 
 	const FPackageRegistrant Registrant(TEXT("/Script/BlueprintEncryption"), &RegisterBlueprintEncryption);

@@ -127,7 +127,8 @@ TMap<FString, FString> UBlueprintJwtLibrary::K2_DecodeToken(FString JWT)
 DEFINE_FUNCTION(UBlueprintJwtLibrary::execSerializeStructToString)
 {
 	(void)Context;
-	// The wildcard is evaluated in place: a variable leaves its property and address in the frame, whatever its type.
+	// The wildcard is evaluated in place: a variable leaves its property and address in the frame, whatever its type;
+	// a call from native code leaves only an address, which is no input to convert.
 	Stack.MostRecentProperty = nullptr;
 	Stack.MostRecentPropertyAddress = nullptr;
 	Stack.StepCompiledIn(nullptr);

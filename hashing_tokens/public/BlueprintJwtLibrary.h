@@ -57,7 +57,8 @@ public:
 	 * SerializeStructToString(const ref Struct: any struct, out OutJsonString: FString) -> bool. Replaces OutJsonString with
 	 * the struct as pretty-printed JSON from the engine's converter, whose keys are the members' stored names with the first
 	 * letter lowered and "ID" written "Id". False, OutJsonString untouched, when the argument is not a struct or cannot be
-	 * converted; an argument that is not a variable at all raises a script exception.
+	 * converted; an argument that is not a variable at all raises a script exception, as does any call from C++ through
+	 * ProcessEvent, whose parameter block gives the pin no property.
 	 */
 	UFUNCTION(BlueprintCallable, CustomThunk, Category = "JWT", meta = (CustomStructureParam = "Struct"))
 	DECLARE_FUNCTION(execSerializeStructToString);

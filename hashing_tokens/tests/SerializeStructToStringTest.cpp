@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <string>
 
 /** Members named to show every change the engine's key case makes. */
@@ -103,6 +104,25 @@ namespace
 			return Outcome;
 		}
 
+		/** CallFromBlueprint with a value of Struct (a struct made at run time), zeroed, then filled by Fill. */
+		static FOutcome CallWithStructValue(const TCHAR* ClassName, UScriptStruct* Struct, const std::function<void(void*)>& Fill = nullptr)
+		{
+			TArray<uint8> Value;
+			Value.SetNumZeroed(Struct->GetPropertiesSize());
+			Struct->InitializeStruct(Value.GetData());
+			if (Fill)
+			{
+				Fill(Value.GetData());
+			}
+			const auto MakeArgument = [Struct](FScript& Builder)
+			{
+				return Builder.Add(new FStructProperty(nullptr, Builder.GetFunction(), FName(TEXT("Argument")), -1, CPF_Parm, Struct));
+			};
+			FOutcome Outcome = CallFromBlueprint(ClassName, MakeArgument, Value.GetData());
+			Struct->DestroyStruct(Value.GetData());
+			return Outcome;
+		}
+
 		template <typename T>
 		static std::function<FProperty*(FScript&)> ArgumentOfType()
 		{
@@ -122,6 +142,7 @@ TEST_F(SerializeStructToStringTest, NodeIsReflectedWithAWildcardInputAndAResult)
 	EXPECT_EQ(Function->FindPropertyByName(FName(TEXT("OutJsonString")))->PropertyFlags, CPF_Parm | CPF_OutParm);
 	ASSERT_NE(CastField<FBoolProperty>(Function->GetReturnProperty()), nullptr);
 	EXPECT_EQ(Function->GetReturnProperty()->PropertyFlags, CPF_Parm | CPF_OutParm | CPF_ReturnParm);
+	EXPECT_EQ(Utf8(Function->GetMetaData(FName(FunctionMetaData::CustomStructureParam))), "Struct");
 }
 
 TEST_F(SerializeStructToStringTest, StructVariablesBecomePrettyJsonWithTheEnginesKeys)
@@ -147,19 +168,28 @@ TEST_F(SerializeStructToStringTest, BlueprintStructKeysKeepTheirGeneratedSuffix)
 	UUserDefinedStruct* Struct = UUserDefinedStruct::Create(CreatePackage(TEXT("/Game/SerializeStructToStringTest")), TEXT("BP_Score"));
 	FProperty* Health = Struct->AddMember<int32>(TEXT("Health_12_0123456789ABCDEF0123456789ABCDEF"));
 	Struct->Link();
-	TArray<uint8> Value;
-	Value.SetNumZeroed(Struct->GetPropertiesSize());
-	Struct->InitializeStruct(Value.GetData());
-	*Health->ContainerPtrToValuePtr<int32>(Value.GetData()) = 9;
-
-	const auto MakeArgument = [Struct](FScript& Builder)
-	{
-		return Builder.Add(new FStructProperty(nullptr, Builder.GetFunction(), FName(TEXT("Argument")), -1, CPF_Parm, Struct));
-	};
-	const FOutcome Outcome = CallFromBlueprint(TEXT("BP_SerializeScore"), MakeArgument, Value.GetData());
+	const FOutcome Outcome = CallWithStructValue(TEXT("BP_SerializeScore"), Struct, [Health](void* Value) { *Health->ContainerPtrToValuePtr<int32>(Value) = 9; });
 	EXPECT_TRUE(Outcome.bResult);
 	EXPECT_EQ(Utf8(Outcome.Json), "{\r\n\t\"health_12_0123456789ABCDEF0123456789ABCDEF\": 9\r\n}");
-	Struct->DestroyStruct(Value.GetData());
+}
+
+// Members named by MakeMemberName, as content structs are: their stored names keep
+// the authored spelling although the name table holds other spellings first.
+TEST_F(SerializeStructToStringTest, MadeMemberNamesKeepTheirSpellingUnderTheEnginesCase)
+{
+	const FName SeenBefore[] = {FName(TEXT("DATA")), FName(TEXT("Value")), FName(TEXT("playerid"))};
+	(void)SeenBefore;
+	UUserDefinedStruct* Struct = UUserDefinedStruct::Create(CreatePackage(TEXT("/Game/SerializeStructToStringTest")), TEXT("BP_Made"));
+	for (const TCHAR* Authored : {TEXT("Data"), TEXT("value"), TEXT("PlayerID")})
+	{
+		Struct->AddMember<int32>(*Struct->MakeMemberName(Authored).ToString());
+	}
+	Struct->Link();
+	const FOutcome Outcome = CallWithStructValue(TEXT("BP_SerializeMade"), Struct);
+	EXPECT_TRUE(Outcome.bResult);
+	EXPECT_TRUE(std::regex_match(Utf8(Outcome.Json),
+		std::regex("\\{\r\n\t\"data_0_[0-9A-F]{32}\": 0,\r\n\t\"value_1_[0-9A-F]{32}\": 0,\r\n\t\"playerId_2_[0-9A-F]{32}\": 0\r\n\\}")))
+		<< Utf8(Outcome.Json);
 }
 
 TEST_F(SerializeStructToStringTest, AVariableThatIsNoStructGivesFalseWithoutAnException)
@@ -180,8 +210,8 @@ TEST_F(SerializeStructToStringTest, AnArgumentThatIsNoVariableRaisesTheScriptExc
 	EXPECT_EQ(Utf8(Outcome.Json), "old");
 }
 
-// From native code: a frame with no parameters to read resolves no property, and a
-// struct parameter outside any parameter block has no address.
+// From native code: a frame with no parameters to read resolves nothing, and a
+// parameter block gives only an address, also for a real struct.
 TEST_F(SerializeStructToStringTest, NativeFramesWithoutTheStructRaiseTheScriptException)
 {
 	UObject* Library = UBlueprintJwtLibrary::StaticClass()->GetDefaultObject();
@@ -196,16 +226,21 @@ TEST_F(SerializeStructToStringTest, NativeFramesWithoutTheStructRaiseTheScriptEx
 		EXPECT_FALSE(bResult);
 	}
 
-	// The parameters of a function with a real struct pin, the struct outside any block.
+	// A block laid out like the node's parameters, with a real struct in the pin.
 	FScriptClassBuilder ClassBuilder(CreatePackage(TEXT("/Game/SerializeStructToStringTest")), TEXT("BP_NativeCaller"), UObject::StaticClass());
 	FScript Signature(ClassBuilder.Finish(), TEXT("Signature"));
 	Signature.AddParam<FJwtTestPlayer>(TEXT("Struct"), CPF_OutParm | CPF_ConstParm | CPF_ReferenceParm);
 	FProperty* JsonParam = Signature.AddParam<FString>(TEXT("OutJsonString"), CPF_OutParm);
 	UFunction* Parameters = Signature.Finish();
+	FParmsBlock Block(Parameters);
+	FJwtTestPlayer Player;
+	Player.Name = TEXT("Ann");
+	Block.SetParam(0, &Player);
 	FString Json(TEXT("untouched"));
 	FOutParmRec JsonOut{JsonParam, reinterpret_cast<uint8*>(&Json), nullptr};
-	FFrame Stack(Library, Node(), nullptr, nullptr, Parameters->ChildProperties);
-	Stack.OutParms = &JsonOut;
+	FOutParmRec StructOut{Block.GetParam(0), Block.GetParam(0)->ContainerPtrToValuePtr<uint8>(Block.GetData()), &JsonOut};
+	FFrame Stack(Library, Node(), Block.GetData(), nullptr, Parameters->ChildProperties);
+	Stack.OutParms = &StructOut;
 	bResult = true;
 	FFrame::TakeScriptException();
 	Node()->Invoke(Library, Stack, &bResult);
@@ -215,18 +250,23 @@ TEST_F(SerializeStructToStringTest, NativeFramesWithoutTheStructRaiseTheScriptEx
 	EXPECT_EQ(Utf8(Json), "untouched");
 }
 
-// Called through ProcessEvent, the struct pin is the parameter block's own int32.
-TEST_F(SerializeStructToStringTest, ProcessEventGivesFalseForThePlaceholder)
+// Called through ProcessEvent, the struct pin resolves to no property.
+TEST_F(SerializeStructToStringTest, ProcessEventRaisesTheScriptException)
 {
 	FParmsBlock Parms(Node());
 	const FString Old(TEXT("old"));
+	const bool bTrue = true;
 	Parms.SetParam(1, &Old);
+	Parms.SetParam(2, &bTrue);
+	FFrame::TakeScriptException();
 	UBlueprintJwtLibrary::StaticClass()->GetDefaultObject()->ProcessEvent(Node(), Parms.GetData());
+	FString Message;
+	EXPECT_TRUE(FFrame::TakeScriptException(&Message));
+	EXPECT_EQ(Utf8(Message), Utf8(MissingInputMessage));
 	bool bResult = true;
 	FString Json;
 	Parms.GetParam(2, &bResult);
 	Parms.GetParam(1, &Json);
 	EXPECT_FALSE(bResult);
 	EXPECT_EQ(Utf8(Json), "old");
-	EXPECT_FALSE(FFrame::TakeScriptException());
 }

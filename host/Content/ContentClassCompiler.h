@@ -84,8 +84,9 @@ namespace ContentCompilation
 		// Declarations (ContentCompiler.cpp).
 		bool FindRuntime();
 		bool DeclareClass();
-		// A content struct is an editor-made struct (UUserDefinedStruct) whose
-		// members keep the names written.
+		// A content struct is an editor-made struct (UUserDefinedStruct): its
+		// members' stored names carry the editor's unique suffix, so each keeps
+		// the spelling written (its authored name), whatever names came before.
 		bool DeclareStructs();
 		bool CheckNewName(const FString& Name, int32 Line, const FScope* Scope);
 		// The graph's variables are the Blueprint's variables: members of the class,

@@ -107,13 +107,14 @@ namespace ContentCompilation
 					bDeclared = Fail(Member.Line, FString::Printf(TEXT("struct %s cannot contain itself"), *Syntax.Name));
 					continue;
 				}
-				if (Struct->FindPropertyByName(FName(Member.Name)))
+				if (Struct->FindPropertyByAuthoredName(Member.Name))
 				{
 					bDeclared = Fail(Member.Line, FString::Printf(TEXT("struct %s has two members named %s"), *Syntax.Name, *Member.Name));
 					continue;
 				}
 				FString Message;
-				FProperty* Property = CreatePropertyFromTypeText(Member.TypeText, {nullptr, Struct, FName(Member.Name), -1, CPF_Edit | CPF_BlueprintVisible}, Message);
+				const FName StoredName = Struct->MakeMemberName(Member.Name);
+				FProperty* Property = CreatePropertyFromTypeText(Member.TypeText, {nullptr, Struct, StoredName, -1, CPF_Edit | CPF_BlueprintVisible}, Message);
 				if (!Property)
 				{
 					bDeclared = Fail(Member.Line, Message);

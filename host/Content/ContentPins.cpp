@@ -182,6 +182,11 @@ namespace ContentCompilation
 				}
 				continue;
 			}
+			const bool bAnyStruct = IsWildcardStructPin(Param);
+			if (bAnyStruct && (!Argument || !Argument->Value.IsVariable()))
+			{
+				return Fail(Line, FString::Printf(TEXT("%sthis takes a struct variable of any type"), *Where));
+			}
 			FScriptExpr Value;
 			if (!Argument)
 			{
@@ -193,7 +198,7 @@ namespace ContentCompilation
 			}
 			else if (Kind == EPinKind::Input)
 			{
-				if (!ValueFor(Param, Argument->Value, Line, Scope, IsWildcardStructPin(Param), Where, Value))
+				if (!ValueFor(Param, Argument->Value, Line, Scope, bAnyStruct, Where, Value))
 				{
 					return false;
 				}
@@ -224,9 +229,9 @@ namespace ContentCompilation
 		}
 		const FString VariableName = FormatValuePath(Variable);
 		const bool bByRef = GetPinKind(Pin) == EPinKind::ByRefInput;
-		const bool bFits = (bByRef ? IsSameType(Pin, OutTarget.Property) : CanBindVariable(Pin, OutTarget.Property, true))
-			|| (IsWildcardStructPin(Pin) && CastField<FStructProperty>(OutTarget.Property));
-		return bFits || Fail(Line, FString::Printf(TEXT("%sthis gives %s, but %s is %s"), *Where, *GetContentTypeText(Pin), *VariableName, *GetContentTypeText(OutTarget.Property)));
+		const bool bFits = IsWildcardStructPin(Pin) ? CastField<FStructProperty>(OutTarget.Property) != nullptr
+			: bByRef ? IsSameType(Pin, OutTarget.Property) : CanBindVariable(Pin, OutTarget.Property, true);
+		return bFits || Fail(Line, FString::Printf(TEXT("%sthis gives %s, but %s is %s"), *Where, *GetPinTypeText(Pin), *VariableName, *GetContentTypeText(OutTarget.Property)));
 	}
 
 	bool FContentClassCompiler::ValueFor(const FProperty* Pin, const FContentExpr& Expr, int32 Line, FScope& Scope, bool bAnyStruct, const FString& Where, FScriptExpr& OutValue)
@@ -242,10 +247,10 @@ namespace ContentCompilation
 			{
 				return false;
 			}
-			const bool bFits = CanBindVariable(Pin, Variable.Property, false) || (bAnyStruct && CastField<FStructProperty>(Variable.Property));
+			const bool bFits = bAnyStruct ? CastField<FStructProperty>(Variable.Property) != nullptr : CanBindVariable(Pin, Variable.Property, false);
 			if (!bFits)
 			{
-				return Fail(Line, FString::Printf(TEXT("%s%s is %s, which does not fit %s"), *Where, *FormatValuePath(Expr), *GetContentTypeText(Variable.Property), *GetContentTypeText(Pin)));
+				return Fail(Line, FString::Printf(TEXT("%s%s is %s, which does not fit %s"), *Where, *FormatValuePath(Expr), *GetContentTypeText(Variable.Property), *GetPinTypeText(Pin)));
 			}
 			OutValue = Variable.Access;
 			return true;

@@ -40,7 +40,7 @@ DEFINE_FUNCTION(UContentScriptLibrary::execPrintValue)
 	FString Text;
 	if (Property && Address)
 	{
-		Property->ExportTextItem(Text, Address, nullptr, nullptr, PPF_None);
+		Property->ExportTextItem(Text, Address, nullptr, nullptr, PPF_ExternalEditor);
 	}
 	FHostConsole& Console = FHostConsole::Get();
 	Console.Write(Text);

@@ -17,7 +17,8 @@ public:
 	static constexpr const TCHAR* EntryPointParamName = TEXT("EntryPoint");
 
 	// Writes the export text of a variable of any type (a wildcard, read from the
-	// frame), then ends the line when bEndLine is set.
+	// frame; struct members under their authored names), then ends the line when
+	// bEndLine is set.
 	DECLARE_FUNCTION(execPrintValue);
 
 	// Binds Handler's function FunctionName to the event EventName of Source.

@@ -427,13 +427,26 @@ bool CanBindVariable(const FProperty* Pin, const FProperty* Variable, bool bOutp
 
 bool IsWildcardStructPin(const FProperty* Pin)
 {
-	const FStructProperty* Struct = CastField<FStructProperty>(Pin);
-	if (!Struct || Struct->Struct->ChildProperties || Struct->Struct->GetSuperStruct())
+	const UFunction* Function = Pin ? Cast<UFunction>(Pin->GetOwnerStruct()) : nullptr;
+	if (!Function || Pin->GetOwnerField())
 	{
 		return false;
 	}
-	const ICppStructOps* Ops = Struct->Struct->GetCppStructOps();
-	return !Ops || !Ops->HasExportTextItem();
+	TArray<FString> Names;
+	Function->GetMetaData(FName(FunctionMetaData::CustomStructureParam)).ParseIntoArray(Names, TEXT(","));
+	for (const FString& Name : Names)
+	{
+		if (Name.TrimStartAndEnd().Equals(Pin->GetName(), ESearchCase::IgnoreCase))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+FString GetPinTypeText(const FProperty* Pin)
+{
+	return IsWildcardStructPin(Pin) ? FString(TEXT("any struct")) : GetContentTypeText(Pin);
 }
 
 FPropertyValue::FPropertyValue(const FProperty* InProperty)
@@ -496,8 +509,7 @@ FString FormatParameterList(const UFunction* Function)
 		const bool bConst = It->HasAnyPropertyFlags(CPF_ConstParm);
 		const bool bOut = It->HasAnyPropertyFlags(CPF_OutParm) && !bConst;
 		const TCHAR* Direction = !bOut ? TEXT("") : It->HasAnyPropertyFlags(CPF_ReferenceParm) ? TEXT("ref ") : TEXT("out ");
-		const FString Type = IsWildcardStructPin(*It) ? FString(TEXT("any struct")) : GetContentTypeText(*It);
-		Params.Add(FString::Printf(TEXT("%s%s: %s"), Direction, *It->GetName(), *Type));
+		Params.Add(FString::Printf(TEXT("%s%s: %s"), Direction, *It->GetName(), *GetPinTypeText(*It)));
 	}
 	return FString::Join(Params, TEXT(", "));
 }

@@ -32,9 +32,14 @@ FString GetPrefixedClassName(const UClass* Class);
 // for outputs, which the function writes).
 bool CanBindVariable(const FProperty* Pin, const FProperty* Variable, bool bOutput);
 
-// A parameter of an empty placeholder struct (as ZkStruct) is the wildcard pin of
-// a hand-written exec node: it takes a struct of any type.
+// A parameter that its function's CustomStructureParam metadata names is the
+// wildcard pin of a hand-written exec node: it takes a struct variable of any
+// type, whatever placeholder type it is declared with (ZkStruct, int32).
 bool IsWildcardStructPin(const FProperty* Pin);
+
+// The type a pin takes as content text: "any struct" for a wildcard struct pin,
+// otherwise its declared type.
+FString GetPinTypeText(const FProperty* Pin);
 
 // A value of a property's type, owned: made, and destroyed, through the property.
 class FPropertyValue

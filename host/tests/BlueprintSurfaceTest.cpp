@@ -89,6 +89,16 @@ TEST(BlueprintSurfaceTest, ListShowsParametersEventsAndEnumsInContentTypes)
 		EXPECT_NE(Run.Output.find("    function httpFileUploadDelegate(size: float, bytesSent: int32, percentUpload: float, requestID: FString)  (not Blueprint-callable)"),
 			std::string::npos);
 	}
+	// Wildcard struct pins show as taking any struct, whatever they are declared with.
+	if (LinkedModules().count("BlueprintEncryption"))
+	{
+		EXPECT_NE(Run.Output.find("    static function SerializeStructToString(Struct: any struct, out OutJsonString: FString) -> bool"), std::string::npos);
+	}
+	if (LinkedModules().count("ZkBPJson"))
+	{
+		EXPECT_NE(Run.Output.find("    static pure function JsonToStruct(out Struct: any struct, Json: FString)"), std::string::npos);
+		EXPECT_NE(Run.Output.find("    static pure function StructToJson(Struct: any struct, out Json: FString, PrettyPrint: bool)"), std::string::npos);
+	}
 	// The machinery that runs content is no part of the surface.
 	EXPECT_EQ(Run.Output.find("ContentScriptLibrary"), std::string::npos);
 }

@@ -324,3 +324,42 @@ TEST(ContentCompilerTest, APrintedFileReadsBackToTheSameParse)
 		EXPECT_EQ(Reread.Structs.size(), Script.Structs.size());
 	}
 }
+
+// A wildcard struct pin takes a struct variable of any type, and nothing else.
+TEST(ContentCompilerTest, WildcardStructPinsTakeAStructVariableOfAnyType)
+{
+	if (!FindClassByName(TEXT("BlueprintJwtLibrary")) || !FindClassByName(TEXT("ZkBPJsonBPLib")))
+	{
+		GTEST_SKIP() << "the JSON and token modules are not linked";
+	}
+	const char* Fits =
+		"struct Entry\n"
+		"  Key: FString\n"
+		"end\n"
+		"var E: Entry\n"
+		"var V: FVector\n"
+		"var Json: FString\n"
+		"var Done: bool\n"
+		"call UBlueprintJwtLibrary.SerializeStructToString(Struct=E, OutJsonString=>Json, ReturnValue=>Done)\n"
+		"call UBlueprintJwtLibrary.SerializeStructToString(Struct=V, OutJsonString=>Json)\n"
+		"call UZkBPJsonBPLib.JsonToStruct(Json=Json, Struct=>E)\n"
+		"call UZkBPJsonBPLib.StructToJson(Struct=V, Json=>Json)\n";
+	FContentError Error;
+	EXPECT_TRUE(Compile(Fits, Error)) << Error.ToString().ToUtf8();
+
+	const FFaultCase Refused[] = {
+		{"var A: int32\ncall UBlueprintJwtLibrary.SerializeStructToString(Struct=A)\n", 2,
+			"UBlueprintJwtLibrary.SerializeStructToString(Struct): A is int32, which does not fit any struct"},
+		{"var A: int32\ncall UBlueprintJwtLibrary.SerializeStructToString(Struct=3)\n", 2,
+			"UBlueprintJwtLibrary.SerializeStructToString(Struct): this takes a struct variable of any type"},
+		{"var A: int32\ncall UZkBPJsonBPLib.StructToJson(Struct=(), Json=>A)\n", 2, "UZkBPJsonBPLib.StructToJson(Struct): this takes a struct variable of any type"},
+		{"var A: FString\ncall UZkBPJsonBPLib.JsonToStruct(Json=A)\n", 2, "UZkBPJsonBPLib.JsonToStruct(Struct): this takes a struct variable of any type"},
+		{"var A: int32\ncall UZkBPJsonBPLib.JsonToStruct(Json=\"{}\", Struct=>A)\n", 2, "UZkBPJsonBPLib.JsonToStruct(Struct): this gives any struct, but A is int32"},
+	};
+	for (const FFaultCase& Case : Refused)
+	{
+		ASSERT_FALSE(Compile(Case.Source, Error)) << Case.Source;
+		EXPECT_EQ(Error.Line, Case.Line) << Case.Source;
+		EXPECT_THAT(Error.Message.ToUtf8(), testing::HasSubstr(Case.Message)) << Case.Source;
+	}
+}

@@ -71,6 +71,13 @@ TEST(GameHostRunTest, TheTourShowsWhatEachExampleDoes)
 		"\t\"Name\": \"Ada\",",
 		"\t\"Home\":",
 		R"(\})",
+		R"(Hero through SerializeStructToString: True)",
+		R"(\{)",
+		"\t\"name_0_[0-9A-F]{32}\": \"Ada\",",
+		"\t\"level_1_[0-9A-F]{32}\": 7,",
+		"\t\"home_4_[0-9A-F]{32}\":",
+		"\t\t\"x\": 1,",
+		R"(\})",
 		R"re(A player read from JSON: \(Name="Bo",Level=3,Score=0\.000000,Tags=\("new"\),Home=\(X=0\.000000,Y=0\.000000,Z=0\.000000\)\))re",
 		R"re(Text that is no JSON object leaves it as it was: \(Name="Bo",Level=3,.*\))re",
 		R"(Scores: \(42,7,19,7,88,3\))",
@@ -96,6 +103,47 @@ TEST(GameHostRunTest, TheTourShowsWhatEachExampleDoes)
 	std::smatch Times;
 	ASSERT_TRUE(std::regex_search(Run.Output, Times, std::regex(R"re(\("exp","([0-9]+)"\),\("iat","([0-9]+)"\))re")));
 	EXPECT_EQ(std::stoll(Times[1].str()) - std::stoll(Times[2].str()), 3600);
+}
+
+// The process has named pins url, size, data and Value before content declares
+// its struct: the members keep the spelling written, in JSON keys and in print.
+TEST(GameHostRunTest, ContentStructMembersKeepTheirSpelling)
+{
+	if (!IsLinked(TEXT("ZkBPJsonBPLib")) || !IsLinked(TEXT("BlueprintJwtLibrary")))
+	{
+		GTEST_SKIP() << "the JSON and token modules are not linked";
+	}
+	const FScratchDirectory Scratch;
+	const auto File = Scratch.Write("request.bpt",
+		"struct Request\n"
+		"  Url: FString\n"
+		"  Size: int32\n"
+		"  Data: FString\n"
+		"  value: int32\n"
+		"end\n"
+		"var Body: Request = (url=\"u\",SIZE=3,Data=\"d\",Value=1)\n"
+		"var Json: FString\n"
+		"var Done: bool\n"
+		"call UZkBPJsonBPLib.StructToJson(Struct=Body, PrettyPrint=false, Json=>Json)\n"
+		"print Json\n"
+		"call UZkBPJsonBPLib.JsonToStruct(Json=\"{\\\"URL\\\":\\\"back\\\",\\\"VALUE\\\":2}\", Struct=>Body)\n"
+		"print Body\n"
+		"call UBlueprintJwtLibrary.SerializeStructToString(Struct=Body, OutJsonString=>Json, ReturnValue=>Done)\n"
+		"print Done\n"
+		"print Json\n");
+	const FHostRun Run = RunGameHost({Scratch.ProjectOption(), File.string()});
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
+	ExpectLinesInOrder(Run, {
+		R"re(\{"Url":"u","Size":3,"Data":"d","value":1\})re",
+		R"re(\(Url="back",Size=3,Data="d",value=2\))re",
+		R"(True)",
+		R"(\{)",
+		"\t\"url_0_[0-9A-F]{32}\": \"back\",",
+		"\t\"size_1_[0-9A-F]{32}\": 3,",
+		"\t\"data_2_[0-9A-F]{32}\": \"d\",",
+		"\t\"value_3_[0-9A-F]{32}\": 2",
+		R"(\})",
+	});
 }
 
 TEST(GameHostRunTest, FilesRunInTurnThroughWaitsUntilOneExits)

@@ -12,7 +12,9 @@ struct FWildcardStructParameter
 
 	// Evaluates the next argument in place, without copying it: evaluating a variable
 	// leaves its property and address in the frame. Anything but a struct variable
-	// (a constant, a variable of another kind) resolves to no property.
+	// (a constant, a variable of another kind) resolves to no property, and so does
+	// every argument of a call from native code, whose parameter block gives only
+	// an address.
 	static FWildcardStructParameter Step(FFrame& Stack)
 	{
 		Stack.MostRecentProperty = nullptr;

@@ -29,6 +29,25 @@ namespace
 		Instance->ProcessEvent(Function, Parms.GetData());
 	}
 
+	// A Blueprint reads Json into a local variable of Struct's type, then writes
+	// that variable back as condensed JSON, which this returns.
+	FString RoundTripThroughBlueprint(const TCHAR* ClassName, UScriptStruct* Struct, const TCHAR* Json)
+	{
+		FScript Builder(MakeBlueprintClass(ClassName), TEXT("Run"));
+		FProperty* Text = Builder.AddParam<FString>(TEXT("Json"), CPF_OutParm);
+		FProperty* Local = Builder.Add(new FStructProperty(nullptr, Builder.GetFunction(), FName(TEXT("Local")), -1, CPF_None, Struct));
+		Builder.Statement(FScript::Call(Node(TEXT("JsonToStruct")), {Builder.Var(Local), FScript::String(Json)}));
+		Builder.Statement(FScript::Call(Node(TEXT("StructToJson")), {Builder.Var(Local), Builder.Var(Text), FScript::Bool(false)}));
+		UFunction* Function = Builder.Finish();
+
+		FParmsBlock Parms(Function);
+		RunBlueprint(Function, Parms);
+		EXPECT_FALSE(FFrame::TakeScriptException());
+		FString Result;
+		Parms.GetParam(0, &Result);
+		return Result;
+	}
+
 	const TCHAR* const SimpleJson = TEXT("{\"Count\":7,\"Label\":\"bp\",\"bEnabled\":true}");
 }
 
@@ -65,6 +84,10 @@ TEST(ZkBPJsonNodesTest, NodesAreReflectedWithTheirParameters)
 		EXPECT_EQ(Field, nullptr);
 	}
 	EXPECT_EQ(CastField<FStructProperty>(Node(TEXT("StructToJson"))->ChildProperties)->Struct, Placeholder);
+	for (const TCHAR* Name : {TEXT("JsonToStruct"), TEXT("StructToJson")})
+	{
+		EXPECT_EQ(Node(Name)->GetMetaData(FName(FunctionMetaData::CustomStructureParam)), TEXT("Struct")) << FString(Name).ToUtf8();
+	}
 }
 
 // A Blueprint fills a struct variable of its own type from text, writes it back into
@@ -107,19 +130,7 @@ TEST(ZkBPJsonNodesTest, BlueprintStructVariablesUseAuthoredNames)
 	Player->AddMember<FString>(*(TEXT("Name_1") + Guid));
 	Player->AddMember<int32>(*(TEXT("Health_12") + Guid));
 	Player->Link();
-
-	FScript Builder(MakeBlueprintClass(TEXT("BP_JsonPlayer")), TEXT("Run"));
-	FProperty* Json = Builder.AddParam<FString>(TEXT("Json"), CPF_OutParm);
-	FProperty* Local = Builder.Add(new FStructProperty(nullptr, Builder.GetFunction(), FName(TEXT("Player")), -1, CPF_None, Player));
-	Builder.Statement(FScript::Call(Node(TEXT("JsonToStruct")), {Builder.Var(Local), FScript::String(TEXT("{\"HEALTH\":50,\"name\":\"Ann\",\"Name_1\":\"no\"}"))}));
-	Builder.Statement(FScript::Call(Node(TEXT("StructToJson")), {Builder.Var(Local), Builder.Var(Json), FScript::Bool(false)}));
-	UFunction* Function = Builder.Finish();
-
-	FParmsBlock Parms(Function);
-	RunBlueprint(Function, Parms);
-	EXPECT_FALSE(FFrame::TakeScriptException());
-	FString Text;
-	Parms.GetParam(0, &Text);
+	const FString Text = RoundTripThroughBlueprint(TEXT("BP_JsonPlayer"), Player, TEXT("{\"HEALTH\":50,\"name\":\"Ann\",\"Name_1\":\"no\"}"));
 	EXPECT_JSON_TEXT(Text, TEXT("{\"Name\":\"Ann\",\"Health\":50}"));
 }
 
@@ -158,9 +169,10 @@ TEST(ZkBPJsonNodesTest, NodesDoNothingWithoutAStructVariableOrAnObject)
 	EXPECT_EQ(After.Label, TEXT("original"));
 }
 
-// Called from native code, the nodes read their arguments from the parameter
-// block, whose struct is the placeholder.
-TEST(ZkBPJsonNodesTest, NativeCallsConvertTheParameterBlocksPlaceholder)
+// Called from native code, the nodes read their arguments from a parameter block,
+// which gives the wildcard an address but no property: they change nothing, even
+// when the block holds a real struct.
+TEST(ZkBPJsonNodesTest, NativeCallsChangeNothing)
 {
 	UObject* Library = UZkBPJsonBPLib::StaticClass()->GetDefaultObject();
 	FParmsBlock ToJson(Node(TEXT("StructToJson")));
@@ -169,13 +181,51 @@ TEST(ZkBPJsonNodesTest, NativeCallsConvertTheParameterBlocksPlaceholder)
 	Library->ProcessEvent(Node(TEXT("StructToJson")), ToJson.GetData());
 	FString Text;
 	ToJson.GetParam(1, &Text);
-	EXPECT_JSON_TEXT(Text, TEXT("{}"));
+	EXPECT_JSON_TEXT(Text, TEXT("old"));
 
 	FParmsBlock ToStruct(Node(TEXT("JsonToStruct")));
 	const FString Json(TEXT("{\"Anything\":1}"));
 	ToStruct.SetParam(1, &Json);
 	Library->ProcessEvent(Node(TEXT("JsonToStruct")), ToStruct.GetData());
 	EXPECT_FALSE(FFrame::TakeScriptException());
+
+	// A block laid out like the nodes' parameters, with a real struct in the pin.
+	FScript Signature(MakeBlueprintClass(TEXT("BP_JsonNativeCaller")), TEXT("Signature"));
+	Signature.AddParam<FZkTestSimple>(TEXT("Struct"), CPF_OutParm);
+	Signature.AddParam<FString>(TEXT("Json"));
+	UFunction* Parameters = Signature.Finish();
+	FParmsBlock Block(Parameters);
+	FZkTestSimple Original;
+	Original.Label = TEXT("original");
+	Block.SetParam(0, &Original);
+	const FString Fill(TEXT("{\"Count\":9,\"Label\":\"filled\"}"));
+	Block.SetParam(1, &Fill);
+	FProperty* StructParam = Block.GetParam(0);
+	FOutParmRec StructOut{StructParam, StructParam->ContainerPtrToValuePtr<uint8>(Block.GetData()), nullptr};
+	FFrame Stack(Library, Node(TEXT("JsonToStruct")), Block.GetData(), nullptr, Parameters->ChildProperties);
+	Stack.OutParms = &StructOut;
+	Node(TEXT("JsonToStruct"))->Invoke(Library, Stack, nullptr);
+	FZkTestSimple After;
+	Block.GetParam(0, &After);
+	EXPECT_EQ(After.Count, Original.Count);
+	EXPECT_EQ(After.Label, TEXT("original"));
+	EXPECT_FALSE(FFrame::TakeScriptException());
+}
+
+// A struct made in the editor keeps its members' spelling in the keys, although
+// the process named pins "url" and "Value" first; reading ignores case.
+TEST(ZkBPJsonNodesTest, BlueprintStructKeysKeepTheAuthoredSpelling)
+{
+	const FName SeenBefore[] = {FName(TEXT("url")), FName(TEXT("size")), FName(TEXT("data")), FName(TEXT("Value"))};
+	(void)SeenBefore;
+	UUserDefinedStruct* Request = UUserDefinedStruct::Create(CreatePackage(TEXT("/Game/ZkBPJsonNodesTest")), TEXT("BP_NodeRequest"));
+	for (const TCHAR* Authored : {TEXT("Url"), TEXT("Size"), TEXT("Data"), TEXT("value")})
+	{
+		Request->AddMember<FString>(*Request->MakeMemberName(Authored).ToString());
+	}
+	Request->Link();
+	const FString Text = RoundTripThroughBlueprint(TEXT("BP_JsonRequest"), Request, TEXT("{\"URL\":\"u\",\"size\":\"2\",\"data\":\"d\",\"VALUE\":\"v\"}"));
+	EXPECT_JSON_TEXT(Text, TEXT("{\"Url\":\"u\",\"Size\":\"2\",\"Data\":\"d\",\"value\":\"v\"}"));
 }
 
 TEST(ZkBPJsonNodesTest, AFailedReadKeepsWhatItReadBefore)

@@ -9,6 +9,20 @@ namespace
 	}
 }
 
+// UField -------------------------------------------------------------------------
+
+void UField::SetMetaData(FName Key, const FString& Value)
+{
+	MetaData.Add(Key, Value);
+}
+
+const FString& UField::GetMetaData(FName Key) const
+{
+	static const FString NotSet;
+	const FString* Value = MetaData.Find(Key);
+	return Value ? *Value : NotSet;
+}
+
 // UStruct ------------------------------------------------------------------------
 
 UStruct::~UStruct()
@@ -49,6 +63,18 @@ FProperty* UStruct::FindPropertyByName(FName Name) const
 	for (TFieldIterator<FProperty> It(this); It; ++It)
 	{
 		if (It->GetFName() == Name)
+		{
+			return *It;
+		}
+	}
+	return nullptr;
+}
+
+FProperty* UStruct::FindPropertyByAuthoredName(const FString& Name) const
+{
+	for (TFieldIterator<FProperty> It(this); It; ++It)
+	{
+		if (It->GetAuthoredName().Equals(Name, ESearchCase::IgnoreCase))
 		{
 			return *It;
 		}

@@ -514,9 +514,10 @@ void FFrame::Step(UObject* Context, void* Result)
 	GNatives[Token](Context, *this, Result);
 }
 
+// Only the address is recorded: the property stays whatever the caller left there,
+// so a native call gives a wildcard pin no property to resolve.
 void FFrame::StepExplicitProperty(void* Result, FProperty* Property)
 {
-	MostRecentProperty = Property;
 	if (Property->HasAnyPropertyFlags(CPF_OutParm))
 	{
 		FOutParmRec* Out = FindOutParm(Property);

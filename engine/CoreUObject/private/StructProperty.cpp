@@ -10,6 +10,14 @@ namespace
 		const UPTRINT Bits = reinterpret_cast<UPTRINT>(Pointer);
 		return reinterpret_cast<void*>((Bits + UPTRINT(Alignment) - 1) / UPTRINT(Alignment) * UPTRINT(Alignment));
 	}
+
+	// Text names a member by its stored name, as the engine exports it, or by its
+	// authored name, as a person writes it.
+	FProperty* FindMemberForImport(const UScriptStruct& Struct, const FString& Name)
+	{
+		FProperty* Member = Struct.FindPropertyByName(FName(*Name, FNAME_Find));
+		return Member ? Member : Struct.FindPropertyByAuthoredName(Name);
+	}
 }
 
 FStructProperty::FStructProperty(FField* InOwner, UStruct* InOwnerStruct, const FName& InName, int32 InOffset, EPropertyFlags InFlags, UScriptStruct* InStruct)
@@ -55,7 +63,8 @@ FString FStructProperty::GetCPPType() const
 }
 
 // "(Member=Value,Other=Value)", members in iteration order; fixed arrays as
-// "Member(0)=Value,Member(1)=Value".
+// "Member(0)=Value,Member(1)=Value". Members go by their stored names, or by their
+// authored names for PPF_ExternalEditor.
 void FStructProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	if (ICppStructOps* Ops = Struct->GetCppStructOps(); Ops && Ops->HasExportTextItem())
@@ -76,7 +85,7 @@ void FStructProperty::ExportTextItem(FString& ValueStr, const void* PropertyValu
 				ValueStr += TEXT(",");
 			}
 			bFirst = false;
-			ValueStr += It->GetName();
+			ValueStr += (PortFlags & PPF_ExternalEditor) ? It->GetAuthoredName() : It->GetName();
 			if (It->ArrayDim > 1)
 			{
 				ValueStr += FString::Printf(TEXT("(%d)"), Index);
@@ -126,7 +135,7 @@ const TCHAR* FStructProperty::ImportText_Internal(const TCHAR* Buffer, void* Dat
 			Cursor = *Cursor ? Cursor + 1 : nullptr;
 		}
 		Cursor = Cursor ? Expect(Cursor, u'=') : nullptr;
-		FProperty* Member = Cursor ? Struct->FindPropertyByName(FName(*MemberName, FNAME_Find)) : nullptr;
+		FProperty* Member = Cursor ? FindMemberForImport(*Struct, MemberName) : nullptr;
 		if (!Member || Index < 0 || Index >= Member->ArrayDim)
 		{
 			bOk = false;

@@ -200,9 +200,21 @@ TEST(FunctionCallTest, WildcardStructArgumentKeepsItsRealType)
 	EXPECT_EQ(UTestLibrary::LastStructName, TEXT("TestPoint"));
 	EXPECT_TRUE(UTestLibrary::LastStructText.Equals(TEXT("(X=0,Y=2.000000,Label=\"\")"), ESearchCase::CaseSensitive)) << UTestLibrary::LastStructText.ToUtf8();
 
-	// From native code the struct comes from the parameter block.
+	// From native code a parameter of the block gives its address but no property:
+	// the wildcard resolves to nothing, whatever the frame held before.
 	UTestLibrary::LastStructName.Empty();
 	FParmsBlock Parms(LibraryFunction(TEXT("DescribeStruct")));
 	UTestLibrary::StaticClass()->GetDefaultObject()->ProcessEvent(LibraryFunction(TEXT("DescribeStruct")), Parms.GetData());
-	EXPECT_EQ(UTestLibrary::LastStructName, TEXT("TestPoint"));
+	EXPECT_EQ(UTestLibrary::LastStructName, TEXT("<none>"));
+}
+
+TEST(FunctionCallTest, CustomFunctionsCarryTheirDeclarationsMetadata)
+{
+	const FName Key(FunctionMetaData::CustomStructureParam);
+	UFunction* Wildcard = LibraryFunction(TEXT("DescribeStruct"));
+	EXPECT_TRUE(Wildcard->HasMetaData(Key));
+	EXPECT_TRUE(Wildcard->GetMetaData(Key).Equals(TEXT("Struct"), ESearchCase::CaseSensitive));
+	UFunction* Plain = LibraryFunction(TEXT("Shift"));
+	EXPECT_FALSE(Plain->HasMetaData(Key));
+	EXPECT_TRUE(Plain->GetMetaData(Key).IsEmpty());
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace
 {
 	UScriptStruct* EveryKindStruct() { return FEveryKind::StaticStruct(); }
@@ -208,5 +210,48 @@ TEST(PropertyTextTest, UserDefinedStructMembersHaveAuthoredNames)
 	FString Text;
 	FStructProperty(nullptr, nullptr, FName(TEXT("V")), 0, CPF_None, Struct).ExportTextItem(Text, Memory.GetData(), nullptr, nullptr, 0);
 	EXPECT_TRUE(Text.Contains(TEXT("\"kept\"")));
+	Struct->DestroyStruct(Memory.GetData());
+}
+
+// A content struct's members are named by MakeMemberName. Another spelling of the
+// same word already in the name table must not change the authored spelling.
+TEST(PropertyTextTest, MadeMemberNamesKeepTheAuthoredSpelling)
+{
+	const FName SeenBefore[] = {FName(TEXT("url")), FName(TEXT("VALUE"))};
+	(void)SeenBefore;
+	UUserDefinedStruct* Struct = UUserDefinedStruct::Create(CreatePackage(TEXT("/Game/Structs")), TEXT("S_Request"));
+	FProperty* Url = Struct->AddMember<FString>(*Struct->MakeMemberName(TEXT("Url")).ToString());
+	FProperty* Value = Struct->AddMember<int32>(*Struct->MakeMemberName(TEXT("value")).ToString());
+	Struct->Link();
+
+	EXPECT_TRUE(Url->GetAuthoredName().Equals(TEXT("Url"), ESearchCase::CaseSensitive)) << Url->GetName().ToUtf8();
+	EXPECT_TRUE(Value->GetAuthoredName().Equals(TEXT("value"), ESearchCase::CaseSensitive)) << Value->GetName().ToUtf8();
+	EXPECT_TRUE(std::regex_match(Url->GetName().ToUtf8(), std::regex("Url_0_[0-9A-F]{32}"))) << Url->GetName().ToUtf8();
+	EXPECT_TRUE(std::regex_match(Value->GetName().ToUtf8(), std::regex("value_1_[0-9A-F]{32}"))) << Value->GetName().ToUtf8();
+	EXPECT_EQ(Struct->FindPropertyByAuthoredName(TEXT("URL")), Url);
+	EXPECT_EQ(Struct->FindPropertyByAuthoredName(TEXT("Value")), Value);
+	EXPECT_EQ(Struct->FindPropertyByAuthoredName(TEXT("Url_0")), nullptr);
+
+	// The same declaration gives the same GUID in every run; another struct another one.
+	const FString Guid = Url->GetName().Right(32);
+	EXPECT_TRUE(Struct->MakeMemberName(TEXT("Url")).ToString().EndsWith(Guid, ESearchCase::CaseSensitive));
+	UUserDefinedStruct* Other = UUserDefinedStruct::Create(CreatePackage(TEXT("/Game/Structs")), TEXT("S_Other"));
+	EXPECT_FALSE(Other->MakeMemberName(TEXT("Url")).ToString().EndsWith(Guid));
+
+	// Text for people names members as authored; the engine's text by stored names.
+	// Import reads either.
+	TArray<uint8> Memory;
+	Memory.AddZeroed(Struct->GetPropertiesSize());
+	Struct->InitializeStruct(Memory.GetData());
+	const FStructProperty Property(nullptr, nullptr, FName(TEXT("V")), 0, CPF_None, Struct);
+	ASSERT_NE(Property.ImportText(TEXT("(URL=\"a\",value=3)"), Memory.GetData(), 0, nullptr), nullptr);
+	FString ForPeople;
+	Property.ExportTextItem(ForPeople, Memory.GetData(), nullptr, nullptr, PPF_ExternalEditor);
+	EXPECT_TRUE(ForPeople.Equals(TEXT("(Url=\"a\",value=3)"), ESearchCase::CaseSensitive)) << ForPeople.ToUtf8();
+	FString ForEngine;
+	Property.ExportTextItem(ForEngine, Memory.GetData(), nullptr, nullptr, PPF_None);
+	EXPECT_TRUE(ForEngine.StartsWith(TEXT("(") + Url->GetName() + TEXT("=\"a\","), ESearchCase::CaseSensitive)) << ForEngine.ToUtf8();
+	ASSERT_NE(Property.ImportText(*ForEngine.Replace(TEXT("=3"), TEXT("=4")), Memory.GetData(), 0, nullptr), nullptr);
+	EXPECT_EQ(*Value->ContainerPtrToValuePtr<int32>(Memory.GetData()), 4);
 	Struct->DestroyStruct(Memory.GetData());
 }

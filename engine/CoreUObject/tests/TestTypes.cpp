@@ -122,5 +122,6 @@ static FPackageRegistrant TestRegistrant(TEXT("/Script/CoreUObjectTests"), [](FP
 		.Function<&UTestLibrary::Not>(TEXT("Not"), {TEXT("bValue")})
 		.Function<&UTestLibrary::Less>(TEXT("Less"), {TEXT("A"), TEXT("B")})
 		.CustomFunction(TEXT("DescribeStruct"), &UTestLibrary::execDescribeStruct, FUNC_BlueprintCallable | FUNC_Static,
-			{Param<FTestPoint>(TEXT("Struct"), CPF_OutParm | CPF_ConstParm | CPF_ReferenceParm)});
+			{Param<FTestPoint>(TEXT("Struct"), CPF_OutParm | CPF_ConstParm | CPF_ReferenceParm)},
+			{{FunctionMetaData::CustomStructureParam, TEXT("Struct")}});
 });

@@ -12,7 +12,25 @@ class UField : public UObject
 	DECLARE_UCLASS(UField, UObject)
 public:
 	UField* Next = nullptr;
+
+	// The declaration's metadata (UFUNCTION(meta=(Key="Value"))): what tools and
+	// content compilers read about a type beyond its flags. GetMetaData is empty
+	// for a key that is not set.
+	void SetMetaData(FName Key, const FString& Value);
+	const FString& GetMetaData(FName Key) const;
+	bool HasMetaData(FName Key) const { return MetaData.Contains(Key); }
+
+private:
+	TMap<FName, FString> MetaData;
 };
+
+// Metadata keys of functions.
+namespace FunctionMetaData
+{
+	// A comma-separated list of parameters whose declared type is a placeholder: the
+	// function's hand-written exec reads whatever struct the caller passes there.
+	inline const TCHAR* const CustomStructureParam = TEXT("CustomStructureParam");
+}
 
 // A type with members: struct, class or function (whose members are its parameters
 // and locals).
@@ -27,6 +45,10 @@ public:
 	// Appends a member to this struct's own members (declaration order).
 	void AddCppProperty(FProperty* Property);
 	FProperty* FindPropertyByName(FName Name) const;
+	// The member whose authored name (GetAuthoredNameForField) is Name, ignoring
+	// case as names do: how a person names a member of an editor-made struct,
+	// whose stored name carries a generated suffix.
+	FProperty* FindPropertyByAuthoredName(const FString& Name) const;
 	// Lays out members without a native offset, sizes the struct and builds the
 	// property chains over this struct and its bases.
 	virtual void Link();

@@ -144,6 +144,9 @@ inline constexpr EStructFlags STRUCT_ImportTextItemNative = 0x00800000;
 inline constexpr uint32 PPF_None = 0x00000000;
 inline constexpr uint32 PPF_Delimited = 0x00000004;
 inline constexpr uint32 PPF_ExportCpp = 0x00000200;
+// Text for people rather than for the engine: struct members under their authored
+// names (the engine's text keeps stored names, which import reads back exactly).
+inline constexpr uint32 PPF_ExternalEditor = 0x00004000;
 
 class UClass;
 class UScriptStruct;

@@ -52,6 +52,13 @@ struct FParamSpec
 	FProperty* (*Create)(const FPropertyParams&);
 };
 
+// One key and value of a declaration's metadata: meta=(Key="Value").
+struct FMetaDataEntry
+{
+	const TCHAR* Key;
+	const TCHAR* Value;
+};
+
 template <typename T>
 FParamSpec Param(const TCHAR* Name, EPropertyFlags Flags = CPF_Parm)
 {
@@ -246,8 +253,10 @@ public:
 		return *this;
 	}
 
-	// A hand-written exec function with explicitly typed parameters.
-	TClassBuilder& CustomFunction(const TCHAR* Name, FNativeFuncPtr Exec, EFunctionFlags Flags, std::initializer_list<FParamSpec> Params)
+	// A hand-written exec function with explicitly typed parameters, and the
+	// metadata of its declaration (such as FunctionMetaData::CustomStructureParam).
+	TClassBuilder& CustomFunction(const TCHAR* Name, FNativeFuncPtr Exec, EFunctionFlags Flags, std::initializer_list<FParamSpec> Params,
+		std::initializer_list<FMetaDataEntry> MetaData = {})
 	{
 		if (this->Pass == ERegistrationPass::Define)
 		{
@@ -259,6 +268,10 @@ public:
 					Func->FunctionFlags |= FUNC_HasOutParms;
 				}
 				RegistrationDetail::AddProperty(Func, Spec.Create({nullptr, Func, Spec.Name, -1, Spec.Flags}));
+			}
+			for (const FMetaDataEntry& Entry : MetaData)
+			{
+				Func->SetMetaData(FName(Entry.Key), Entry.Value);
 			}
 			RegistrationDetail::AddFunction(static_cast<UClass*>(this->Struct), Func);
 		}

@@ -34,7 +34,8 @@ struct FFrame
 	// Evaluates one expression; its value goes to Result when given.
 	void Step(UObject* Context, void* Result);
 	// Takes the value of a parameter of this frame (an out parameter at its
-	// caller's address) into Result, and records it as the most recent property.
+	// caller's address) into Result, and records its address as the most recent
+	// property address (not the property itself).
 	void StepExplicitProperty(void* Result, FProperty* Property);
 	// The next argument of a native function, from bytecode or from the block.
 	void StepCompiledIn(void* Result);

@@ -14,6 +14,13 @@ public:
 	template <typename T>
 	FProperty* AddMember(const TCHAR* StoredName, EPropertyFlags Flags = CPF_Edit | CPF_BlueprintVisible);
 
+	// The stored name for the next member, authored as AuthoredName: the name, the
+	// member's number and a GUID. The suffix makes the name unique, so the name
+	// table never merges it with another spelling of the same word; the authored
+	// name is recovered from it exactly. The GUID is derived from the struct's path
+	// and the authored name, so a declaration gives the same names in every run.
+	FName MakeMemberName(const FString& AuthoredName) const;
+
 	FString GetAuthoredNameForField(const FField* Field) const override;
 };
 
