@@ -136,6 +136,12 @@ namespace
 		{
 			for (++Position; Position < Text.Len(); ++Position)
 			{
+				// The engine's text import ends a string there.
+				if (At() == 0)
+				{
+					OutError = TEXT("a string cannot hold a zero character");
+					return false;
+				}
 				if (At() == u'\\')
 				{
 					if (Position + 1 < Text.Len() && !IsKnownEscape(At(1)))
@@ -167,6 +173,11 @@ namespace
 						return false;
 					}
 					continue;
+				}
+				if (At() == 0)
+				{
+					OutError = TEXT("a literal cannot hold a zero character");
+					return false;
 				}
 				Depth += At() == u'(' ? 1 : At() == u')' ? -1 : 0;
 				++Position;

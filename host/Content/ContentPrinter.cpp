@@ -25,7 +25,7 @@ namespace
 				{
 					Params.Add((Param.bOutput ? TEXT("out ") : TEXT("")) + Param.Name + TEXT(": ") + Param.TypeText);
 				}
-				Line(FString::Printf(TEXT("function %s(%s)"), *Function.Name, *FString::Join(Params, TEXT(", "))));
+				Line(TEXT("function ") + Function.Name + TEXT("(") + FString::Join(Params, TEXT(", ")) + TEXT(")"));
 				Block(Function.Body);
 				Line(TEXT("end"));
 			}
@@ -72,11 +72,12 @@ namespace
 
 		static FString Condition(const FContentCondition& Condition) { return (Condition.bNegated ? TEXT("not ") : TEXT("")) + Condition.Variable; }
 
-		// The shortest decimal that reads back as the same float, without an exponent.
+		// A decimal without an exponent that reads back as the same float: the
+		// shortest for its exact double, so that no second rounding can differ.
 		static FString Seconds(float Value)
 		{
-			char Buffer[64];
-			const std::to_chars_result Result = std::to_chars(Buffer, Buffer + sizeof(Buffer), Value, std::chars_format::fixed);
+			char Buffer[512];
+			const std::to_chars_result Result = std::to_chars(Buffer, Buffer + sizeof(Buffer), double(Value), std::chars_format::fixed);
 			return FString::FromUtf8(std::string_view(Buffer, size_t(Result.ptr - Buffer))) + TEXT("s");
 		}
 
@@ -95,7 +96,7 @@ namespace
 				Arguments.Add(Argument.Name + (Argument.bOutput ? TEXT("=>") : TEXT("=")) + Expr(Argument.Value));
 			}
 			const FString Callee = Call.Target.IsEmpty() ? Call.Function : Call.Target + TEXT(".") + Call.Function;
-			Line(FString::Printf(TEXT("call %s(%s)"), *Callee, *FString::Join(Arguments, TEXT(", "))));
+			Line(TEXT("call ") + Callee + TEXT("(") + FString::Join(Arguments, TEXT(", ")) + TEXT(")"));
 		}
 
 		void Write(const FPrintStatement& Print)
@@ -127,7 +128,7 @@ namespace
 			Line(TEXT("end"));
 		}
 
-		void Write(const FBindStatement& Bind) { Line(FString::Printf(TEXT("bind %s.%s -> %s"), *Bind.Object, *Bind.Event, *Bind.Function)); }
+		void Write(const FBindStatement& Bind) { Line(TEXT("bind ") + Bind.Object + TEXT(".") + Bind.Event + TEXT(" -> ") + Bind.Function); }
 
 		void Write(const FWaitStatement& Wait)
 		{
@@ -137,7 +138,7 @@ namespace
 				return;
 			}
 			const FString Timeout = Wait.Seconds > 0.0f ? TEXT(" timeout ") + Seconds(Wait.Seconds) : FString();
-			Line(FString::Printf(TEXT("wait event %s.%s%s"), *Wait.Object, *Wait.Event, *Timeout));
+			Line(TEXT("wait event ") + Wait.Object + TEXT(".") + Wait.Event + Timeout);
 		}
 
 		void Write(const FExitStatement&) { Line(TEXT("exit")); }

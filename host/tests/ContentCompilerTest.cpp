@@ -1,6 +1,7 @@
 // Content that must not compile: each fault is reported on its line with a message
 // that names what is wrong, and nothing crashes.
 #include "Content/ContentCompiler.h"
+#include "Content/ContentLexer.h"
 #include "Content/ContentParser.h"
 #include "Content/ContentPrinter.h"
 #include "Content/ContentTypes.h"
@@ -165,6 +166,23 @@ TEST(ContentCompilerTest, ReportsEveryFaultOfAFileInLineOrder)
 			Lines.push_back(Error.Line);
 		}
 		EXPECT_EQ(Lines, Case.Lines) << Case.Source;
+	}
+}
+
+TEST(ContentCompilerTest, ZeroCharactersAreRefusedInStringsAndLiterals)
+{
+	using namespace std::string_literals;
+	const std::pair<std::u16string, const char*> Cases[] = {
+		{u"print \"a\0b\""s, "a string cannot hold a zero character"},
+		{u"set A = (1,\0)"s, "a literal cannot hold a zero character"},
+		{u"print \0"s, "unexpected character"},
+	};
+	for (const auto& [Text, Message] : Cases)
+	{
+		FContentLine Line;
+		FString Error;
+		EXPECT_FALSE(TokenizeContentLine(FString(std::u16string_view(Text)), Line, Error));
+		EXPECT_THAT(Error.ToUtf8(), testing::HasSubstr(Message));
 	}
 }
 
