@@ -151,9 +151,9 @@ namespace ContentCompilation
 		bool FindVariable(const FString& Name, const FScope& Scope, FVariableRef& OutVariable) const;
 		// Var.Member.Member: narrows a variable to a member of the struct it holds,
 		// one member at a time.
-		bool AccessMembers(const FString& Variable, const std::vector<FString>& Members, int32 Line, FVariableRef& InOutVariable);
+		bool AccessMembers(const FString& Variable, const std::vector<FString>& MemberNames, int32 Line, FVariableRef& InOutVariable);
 		// A variable, or a member of one, that a value names.
-		bool RequireValue(const FString& Variable, const std::vector<FString>& Members, int32 Line, const FScope& Scope, FVariableRef& OutVariable);
+		bool RequireValue(const FString& Variable, const std::vector<FString>& MemberNames, int32 Line, const FScope& Scope, FVariableRef& OutVariable);
 		bool RequireVariable(const FString& Name, int32 Line, const FScope& Scope, FVariableRef& OutVariable);
 		const FFunctionEntry* FindFunction(const FString& Name) const;
 		// What suggestions for a misspelt name draw on.

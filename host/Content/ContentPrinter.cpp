@@ -58,16 +58,6 @@ namespace
 			--Depth;
 		}
 
-		static FString Members(const FString& Variable, const std::vector<FString>& Path)
-		{
-			FString Result = Variable;
-			for (const FString& Member : Path)
-			{
-				Result += TEXT(".") + Member;
-			}
-			return Result;
-		}
-
 		static FString Expr(const FContentExpr& Value) { return Value.IsVariable() ? FormatValuePath(Value) : Value.Text; }
 
 		static FString Condition(const FContentCondition& Condition) { return (Condition.bNegated ? TEXT("not ") : TEXT("")) + Condition.Variable; }
@@ -86,7 +76,7 @@ namespace
 			Line(TEXT("var ") + Var.Name + TEXT(": ") + Var.TypeText + (Var.Initializer ? TEXT(" = ") + *Var.Initializer : FString()));
 		}
 
-		void Write(const FSetStatement& Set) { Line(TEXT("set ") + Members(Set.Variable, Set.Members) + TEXT(" = ") + Expr(Set.Value)); }
+		void Write(const FSetStatement& Set) { Line(TEXT("set ") + FormatValuePath(Set.Variable, Set.Members) + TEXT(" = ") + Expr(Set.Value)); }
 
 		void Write(const FCallStatement& Call)
 		{

@@ -294,10 +294,10 @@ namespace ContentCompilation
 		}
 	}
 
-	bool FContentClassCompiler::AccessMembers(const FString& Variable, const std::vector<FString>& Members, int32 Line, FVariableRef& InOutVariable)
+	bool FContentClassCompiler::AccessMembers(const FString& Variable, const std::vector<FString>& MemberNames, int32 Line, FVariableRef& InOutVariable)
 	{
 		FString Path = Variable;
-		for (const FString& Name : Members)
+		for (const FString& Name : MemberNames)
 		{
 			const FStructProperty* Struct = CastField<FStructProperty>(InOutVariable.Property);
 			if (!Struct)
@@ -324,9 +324,9 @@ namespace ContentCompilation
 		return true;
 	}
 
-	bool FContentClassCompiler::RequireValue(const FString& Variable, const std::vector<FString>& Members, int32 Line, const FScope& Scope, FVariableRef& OutVariable)
+	bool FContentClassCompiler::RequireValue(const FString& Variable, const std::vector<FString>& MemberNames, int32 Line, const FScope& Scope, FVariableRef& OutVariable)
 	{
-		return RequireVariable(Variable, Line, Scope, OutVariable) && AccessMembers(Variable, Members, Line, OutVariable);
+		return RequireVariable(Variable, Line, Scope, OutVariable) && AccessMembers(Variable, MemberNames, Line, OutVariable);
 	}
 
 	bool FContentClassCompiler::ResolveEvent(const FString& ObjectName, const FString& EventName, int32 Line, const FScope& Scope, FVariableRef& OutSource, FMulticastDelegateProperty*& OutEvent)

@@ -24,14 +24,19 @@ struct FContentExpr
 };
 
 // "Var.Member.Member" as written.
-inline FString FormatValuePath(const FContentExpr& Expr)
+inline FString FormatValuePath(const FString& Variable, const std::vector<FString>& Members)
 {
-	FString Path = Expr.Text;
-	for (const FString& Member : Expr.Members)
+	FString Path = Variable;
+	for (const FString& Member : Members)
 	{
 		Path += TEXT(".") + Member;
 	}
 	return Path;
+}
+
+inline FString FormatValuePath(const FContentExpr& Expr)
+{
+	return FormatValuePath(Expr.Text, Expr.Members);
 }
 
 // A named pin of a call: "Name=value" feeds an input, "Name=>Variable" takes an output.
