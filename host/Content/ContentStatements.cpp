@@ -120,12 +120,17 @@ namespace ContentCompilation
 			}
 			else
 			{
-				// The printer reads a variable, so literal text becomes one.
+				// The printer reads a variable, so literal text becomes one. Other
+				// literals (42, true) print as written.
 				FProperty* Text = new FStrProperty(nullptr, Class, NextHiddenName(), -1, CPF_None);
 				ClassBuilder->AddMember(Text);
 				auto TextValue = std::make_unique<FPropertyValue>(Text);
 				FString Message;
-				if (!ImportContentLiteral(Text, Value.Text, TextValue->Get(), Message))
+				if (!Value.Text.StartsWith(TEXT("\"")))
+				{
+					*static_cast<FString*>(TextValue->Get()) = Value.Text;
+				}
+				else if (!ImportContentLiteral(Text, Value.Text, TextValue->Get(), Message))
 				{
 					return Fail(Line, Message);
 				}

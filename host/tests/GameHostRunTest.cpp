@@ -251,11 +251,11 @@ TEST(GameHostRunTest, ContentComparesConvertsAndReadsMembersOfStructs)
 		"print \"round:\", Count\n"
 		"call UHostMathLibrary.Conv_FloatToString(InFloat=R.Value, ReturnValue=>R.Label)\n"
 		"set R.Where.Y = 7.5\n"
-		"print R.Label, R.Where.Y, R\n");
+		"print R.Label, R.Where.Y, R, 42, true\n");
 	FHostRun Run = RunGameHost({Scratch.ProjectOption(), File.string()});
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
 	EXPECT_EQ(Run.Lines(), (std::vector<std::string>{"less: True", "same text: False", "length: 5", "trunc: -2", "round: 3",
-		"2.5 7.500000 (Label=\"2.5\",Value=2.500000,Where=(X=1.000000,Y=7.500000,Z=3.000000))"})) << Run.Output;
+		"2.5 7.500000 (Label=\"2.5\",Value=2.500000,Where=(X=1.000000,Y=7.500000,Z=3.000000)) 42 true"})) << Run.Output;
 
 	const auto Clock = Scratch.Write("clock.bpt",
 		"var Stamp: int64\n"
