@@ -85,9 +85,15 @@ namespace
 		return bInterrupted ? ExitInterrupted : Runner.HasFailed() ? ExitContentError : 0;
 	}
 
-	int32 ListSurface()
+	int32 ListSurface(const FString& Pattern)
 	{
-		for (const FString& Line : ListBlueprintSurface())
+		const TArray<FString> Lines = ListBlueprintSurface(Pattern);
+		if (Lines.IsEmpty())
+		{
+			FHostConsole::Get().PrintError(FString::Printf(TEXT("GameHost: no class, function, event, struct or enum name holds \"%s\""), *Pattern));
+			return ExitContentError;
+		}
+		for (const FString& Line : Lines)
 		{
 			FHostConsole::Get().PrintLine(Line);
 		}
@@ -122,6 +128,7 @@ int main(int ArgC, char** ArgV)
 	}
 	FPaths::SetProjectDir(Options.ProjectDir);
 	UHostSystemLibrary::SetCommandLine(Options.ContentSwitches);
+	SetTransferProgressDisplay(Options.Progress, !Options.bQuiet);
 	std::signal(SIGINT, OnInterrupt);
 	std::signal(SIGTERM, OnInterrupt);
 
@@ -131,7 +138,7 @@ int main(int ArgC, char** ArgV)
 		return ExitContentError;
 	}
 	EngineLoop.Init();
-	const int32 ExitCode = Options.bList ? ListSurface() : RunContent(EngineLoop, Options.ContentPaths);
+	const int32 ExitCode = Options.bList ? ListSurface(Options.ListPattern) : RunContent(EngineLoop, Options.ContentPaths);
 	EngineLoop.Exit();
 	return ExitCode;
 }

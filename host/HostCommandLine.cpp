@@ -5,10 +5,84 @@
 namespace
 {
 	constexpr const TCHAR* ProjectDirOption = TEXT("--project-dir");
+	constexpr const TCHAR* ProgressOption = TEXT("--progress");
+	constexpr const TCHAR* ListOption = TEXT("--list");
+
+	struct FProgressName
+	{
+		const TCHAR* Name;
+		EProgressDisplay Display;
+	};
+
+	constexpr FProgressName ProgressNames[] = {
+		{TEXT("bar"), EProgressDisplay::Bar},
+		{TEXT("lines"), EProgressDisplay::Lines},
+		{TEXT("none"), EProgressDisplay::None},
+	};
 
 	FString QuoteIfSpaced(const FString& Switch)
 	{
 		return Switch.Contains(TEXT(" ")) ? TEXT("\"") + Switch + TEXT("\"") : Switch;
+	}
+
+	// Walks the arguments; an option's value comes after "=" or as the next argument.
+	class FArgumentReader
+	{
+	public:
+		explicit FArgumentReader(const TArray<FString>& InArguments) : Arguments(InArguments) {}
+
+		bool Next()
+		{
+			return ++Index < Arguments.Num();
+		}
+
+		const FString& Current() const { return Arguments[Index]; }
+
+		bool Is(const TCHAR* Name) const
+		{
+			return Current().Equals(Name, ESearchCase::CaseSensitive);
+		}
+
+		// True when the argument is the option Name, with or without a value.
+		bool IsOption(const TCHAR* Name) const
+		{
+			return Is(Name) || Current().StartsWith(FString(Name) + TEXT("="), ESearchCase::CaseSensitive);
+		}
+
+		// The value of the option Name; empty when none is given.
+		FString TakeValue(const TCHAR* Name)
+		{
+			FString Value = Current();
+			if (Value.RemoveFromStart(FString(Name) + TEXT("="), ESearchCase::CaseSensitive))
+			{
+				return Value;
+			}
+			return Index + 1 < Arguments.Num() ? Arguments[++Index] : FString();
+		}
+
+		// The next argument, taken when it is no option or switch.
+		FString TakeOptionalValue(const TCHAR* Name)
+		{
+			const bool bFollows = Index + 1 < Arguments.Num() && !Arguments[Index + 1].StartsWith(TEXT("-"));
+			return Is(Name) && !bFollows ? FString() : TakeValue(Name);
+		}
+
+	private:
+		const TArray<FString>& Arguments;
+		int32 Index = -1;
+	};
+
+	bool ReadProgressDisplay(const FString& Name, EProgressDisplay& OutDisplay)
+	{
+		for (const FProgressName& Known : ProgressNames)
+		{
+			if (Name.Equals(Known.Name, ESearchCase::CaseSensitive))
+			{
+				OutDisplay = Known.Display;
+				return true;
+			}
+		}
+		return false;
 	}
 }
 
@@ -18,30 +92,38 @@ bool ParseHostCommandLine(const TArray<FString>& Arguments, const FString& Worki
 	FHostOptions Options;
 	FString ProjectArgument;
 	TArray<FString> Switches;
-	for (int32 Index = 0; Index < Arguments.Num(); ++Index)
+	for (FArgumentReader Reader(Arguments); Reader.Next();)
 	{
-		const FString& Argument = Arguments[Index];
-		FString Value = Argument;
-		if (Argument.Equals(TEXT("--help"), ESearchCase::CaseSensitive) || Argument.Equals(TEXT("-h"), ESearchCase::CaseSensitive))
+		const FString& Argument = Reader.Current();
+		if (Reader.Is(TEXT("--help")) || Reader.Is(TEXT("-h")))
 		{
 			Options.bShowHelp = true;
 		}
-		else if (Argument.Equals(TEXT("--list"), ESearchCase::CaseSensitive))
+		else if (Reader.IsOption(ListOption))
 		{
 			Options.bList = true;
+			Options.ListPattern = Reader.TakeOptionalValue(ListOption);
 		}
-		else if (Argument.Equals(ProjectDirOption, ESearchCase::CaseSensitive) || Value.RemoveFromStart(FString(ProjectDirOption) + TEXT("="), ESearchCase::CaseSensitive))
+		else if (Reader.Is(TEXT("--quiet")))
 		{
-			if (Value == Argument)
+			Options.bQuiet = true;
+		}
+		else if (Reader.IsOption(ProgressOption))
+		{
+			if (!ReadProgressDisplay(Reader.TakeValue(ProgressOption), Options.Progress))
 			{
-				Value = Index + 1 < Arguments.Num() ? Arguments[++Index] : FString();
+				OutError = TEXT("--progress needs one of bar, lines, none");
+				return false;
 			}
-			if (Value.IsEmpty())
+		}
+		else if (Reader.IsOption(ProjectDirOption))
+		{
+			ProjectArgument = Reader.TakeValue(ProjectDirOption);
+			if (ProjectArgument.IsEmpty())
 			{
 				OutError = TEXT("--project-dir needs a directory");
 				return false;
 			}
-			ProjectArgument = Value;
 		}
 		else if (Argument.StartsWith(TEXT("--")))
 		{
@@ -62,6 +144,10 @@ bool ParseHostCommandLine(const TArray<FString>& Arguments, const FString& Worki
 		OutError = TEXT("no content to run: name content files or directories");
 		return false;
 	}
+	if (Options.bQuiet)
+	{
+		Options.Progress = EProgressDisplay::None;
+	}
 	Options.ProjectDir = ProjectArgument.IsEmpty() ? FPaths::Combine(ExecutableDirectory, TEXT("Project"))
 		: FPaths::ConvertRelativePathToFull(WorkingDirectory, ProjectArgument);
 	Options.ContentSwitches = FString::Join(Switches, TEXT(" "));
@@ -81,9 +167,18 @@ const TCHAR* GetHostUsage()
 		"  --project-dir=DIR  the project directory, which project paths (E_gd) are\n"
 		"                     relative to (default: Project beside the executable;\n"
 		"                     created when missing)\n"
-		"  --list             print every class, function, event, struct and enum that\n"
-		"                     content can use, with parameters, and exit\n"
+		"  --progress=HOW     how running transfers show on standard error: bar (a line\n"
+		"                     per transfer, redrawn in place; the default on a terminal),\n"
+		"                     lines (a plain line every few seconds; the default\n"
+		"                     otherwise) or none; a finished transfer leaves one line\n"
+		"  --quiet            nothing but what content prints, and errors\n"
+		"  --list [PATTERN]   print every class, function, event, struct and enum that\n"
+		"                     content can use, with parameters, and exit; with PATTERN\n"
+		"                     only those whose names hold it (ignoring case; * and ?\n"
+		"                     as wildcards)\n"
 		"  --help             show this text\n"
+		"Content prints to standard output; errors and transfers go to standard error.\n"
 		"Exit status: 0 after a clean run, 1 for an error in content (reported as\n"
-		"file:line: message), 2 for a bad command line, 130 when interrupted.");
+		"file:line: message) or a PATTERN that matches nothing, 2 for a bad command\n"
+		"line, 130 when interrupted.");
 }

@@ -2,11 +2,28 @@
 
 #include "CoreMinimal.h"
 
+// How running transfers are shown on standard error.
+enum class EProgressDisplay : uint8
+{
+	// Bar on a terminal, Lines otherwise.
+	Auto,
+	// A line per transfer, redrawn in place.
+	Bar,
+	// A plain line per transfer every few seconds.
+	Lines,
+	None,
+};
+
 // What the game executable was asked to do.
 struct FHostOptions
 {
 	bool bShowHelp = false;
 	bool bList = false;
+	// Lists only what matches, when given.
+	FString ListPattern;
+	EProgressDisplay Progress = EProgressDisplay::Auto;
+	// Nothing but what content prints, and errors.
+	bool bQuiet = false;
 	// Content files and directories, in the order given.
 	TArray<FString> ContentPaths;
 	// Absolute: the directory given with --project-dir (relative to the working

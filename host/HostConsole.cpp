@@ -1,18 +1,42 @@
 #include "HostConsole.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace
 {
+	constexpr int32 DefaultColumns = 80;
+	constexpr int32 DefaultRows = 24;
+
+	// Set from the signal handler, so only a lock-free flag; the size is read again
+	// on the next draw.
+	std::atomic<bool> bTerminalResized{false};
+	static_assert(std::atomic<bool>::is_always_lock_free);
+
+	void OnTerminalResized(int)
+	{
+		bTerminalResized = true;
+	}
+
+	void WatchTerminalSize()
+	{
+		struct sigaction Action = {};
+		Action.sa_handler = OnTerminalResized;
+		// Calls that the signal interrupts go on, on the game thread and on the
+		// transfer threads alike.
+		Action.sa_flags = SA_RESTART;
+		sigemptyset(&Action.sa_mask);
+		sigaction(SIGWINCH, &Action, nullptr);
+	}
+
 	void Put(std::FILE* Stream, const FString& Text)
 	{
 		std::fputs(Text.ToUtf8().c_str(), Stream);
 		std::fflush(Stream);
 	}
-
-	// Back to the start of the line, then erase to its end.
-	constexpr const TCHAR* ClearLine = TEXT("\r\x1b[K");
 }
 
 FHostConsole& FHostConsole::Get()
@@ -22,8 +46,19 @@ FHostConsole& FHostConsole::Get()
 }
 
 FHostConsole::FHostConsole()
-	: bTerminal(isatty(fileno(stdout)) != 0)
+	: bReportTerminal(isatty(fileno(stderr)) != 0)
 {
+	if (bReportTerminal)
+	{
+		WatchTerminalSize();
+		ReadTerminalSize();
+	}
+}
+
+FHostConsole::~FHostConsole()
+{
+	// Lines of transfers that never finished say nothing true once the game is gone.
+	ClearLiveLines();
 }
 
 void FHostConsole::Write(const FString& Text)
@@ -39,50 +74,74 @@ void FHostConsole::EndLine()
 
 void FHostConsole::PrintLine(const FString& Line)
 {
-	ClearProgressLine();
+	ClearLiveLines();
 	Put(stdout, Line + TEXT("\n"));
-	RedrawProgressLine();
+	DrawLiveLines();
 }
 
 void FHostConsole::PrintError(const FString& Line)
 {
-	ClearProgressLine();
+	ClearLiveLines();
 	Put(stderr, Line + TEXT("\n"));
-	RedrawProgressLine();
+	DrawLiveLines();
 }
 
-void FHostConsole::ShowProgress(const FString& Text)
+int32 FHostConsole::GetReportColumns()
 {
-	if (!bTerminal)
+	RefreshTerminalSize();
+	return Columns;
+}
+
+void FHostConsole::ShowLiveLines(const TArray<FString>& Lines)
+{
+	RefreshTerminalSize();
+	TArray<FString> Shown = Lines;
+	// Lines that would scroll off the screen could not be reached to redraw them.
+	while (Shown.Num() > 0 && Shown.Num() >= Rows)
 	{
-		Put(stdout, Text + TEXT("\n"));
+		Shown.Pop();
+	}
+	// Compared as they are spelt: the strings' own == ignores case.
+	if (DrawnColumns == Columns && FString::Join(Shown, TEXT("\n")).Equals(FString::Join(LiveLines, TEXT("\n")), ESearchCase::CaseSensitive))
+	{
 		return;
 	}
-	ProgressLine = Text;
-	Put(stdout, ClearLine + ProgressLine);
+	ClearLiveLines();
+	LiveLines = Shown;
+	DrawnColumns = Columns;
+	DrawLiveLines();
 }
 
-void FHostConsole::EndProgress()
+void FHostConsole::ClearLiveLines()
 {
-	if (!ProgressLine.IsEmpty())
+	if (!LiveLines.IsEmpty())
 	{
-		Put(stdout, TEXT("\n"));
-		ProgressLine.Empty();
+		// The cursor stands below the live lines: up to the first of them, then erase
+		// to the end of the screen.
+		Put(stderr, FString::Printf(TEXT("\x1b[%dA\r\x1b[J"), LiveLines.Num()));
 	}
 }
 
-void FHostConsole::ClearProgressLine()
+void FHostConsole::DrawLiveLines()
 {
-	if (!ProgressLine.IsEmpty())
+	if (!LiveLines.IsEmpty())
 	{
-		Put(stdout, ClearLine);
+		Put(stderr, FString::Join(LiveLines, TEXT("\n")) + TEXT("\n"));
 	}
 }
 
-void FHostConsole::RedrawProgressLine()
+void FHostConsole::RefreshTerminalSize()
 {
-	if (!ProgressLine.IsEmpty())
+	if (bTerminalResized.exchange(false))
 	{
-		Put(stdout, ProgressLine);
+		ReadTerminalSize();
 	}
+}
+
+void FHostConsole::ReadTerminalSize()
+{
+	winsize Size = {};
+	const bool bKnown = ioctl(fileno(stderr), TIOCGWINSZ, &Size) == 0 && Size.ws_col > 0;
+	Columns = bKnown ? int32(Size.ws_col) : DefaultColumns;
+	Rows = bKnown && Size.ws_row > 0 ? int32(Size.ws_row) : DefaultRows;
 }

@@ -71,23 +71,76 @@ namespace
 		return Line;
 	}
 
-	void AddClassLines(const UClass* Class, TArray<FString>& Lines)
+	// Matches Name when some stretch of it matches Pattern, ignoring case: "*" stands
+	// for any run of characters, "?" for any one.
+	bool HoldsWildcard(const TCHAR* Name, const TCHAR* Pattern)
 	{
-		Lines.Add(TEXT("  class ") + GetPrefixedClassName(Class));
+		if (*Pattern == u'\0')
+		{
+			return true;
+		}
+		if (*Pattern == u'*')
+		{
+			return HoldsWildcard(Name, Pattern + 1);
+		}
+		for (const TCHAR* Start = Name; *Start; ++Start)
+		{
+			const TCHAR* N = Start;
+			const TCHAR* P = Pattern;
+			while (*N && *P && *P != u'*' && (*P == u'?' || FChar::ToLower(*N) == FChar::ToLower(*P)))
+			{
+				++N;
+				++P;
+			}
+			if (*P == u'\0' || (*P == u'*' && HoldsWildcard(N, P + 1)))
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+
+	// Everything matches an empty pattern.
+	class FNameFilter
+	{
+	public:
+		explicit FNameFilter(const FString& InPattern) : Pattern(InPattern) {}
+
+		bool Matches(const FString& Name) const
+		{
+			return Pattern.IsEmpty() || HoldsWildcard(*Name, *Pattern);
+		}
+
+	private:
+		FString Pattern;
+	};
+
+	// A class whose name matches is listed whole; otherwise only its matching events
+	// and functions, under its name.
+	void AddClassLines(const UClass* Class, const FNameFilter& Filter, TArray<FString>& Lines)
+	{
+		const FString ClassName = GetPrefixedClassName(Class);
+		const FNameFilter MemberFilter = Filter.Matches(ClassName) ? FNameFilter(FString()) : Filter;
+		TArray<FString> Members;
 		for (TFieldIterator<FMulticastDelegateProperty> It(Class, EFieldIteratorFlags::ExcludeSuper); It; ++It)
 		{
-			Lines.Add(FString::Printf(TEXT("    event %s(%s)"), *It->GetName(), *FormatParameterList(It->SignatureFunction)));
+			if (MemberFilter.Matches(It->GetName()))
+			{
+				Members.Add(FString::Printf(TEXT("    event %s(%s)"), *It->GetName(), *FormatParameterList(It->SignatureFunction)));
+			}
 		}
 		for (const UFunction* Function : Class->GetOwnFunctions())
 		{
-			if (Function->HasAnyFunctionFlags(FUNC_Delegate))
+			const bool bDelegate = Function->HasAnyFunctionFlags(FUNC_Delegate);
+			if (MemberFilter.Matches(bDelegate ? DelegateName(Function) : Function->GetName()))
 			{
-				Lines.Add(FString::Printf(TEXT("    delegate %s(%s)"), *DelegateName(Function), *FormatParameterList(Function)));
+				Members.Add(bDelegate ? FString::Printf(TEXT("    delegate %s(%s)"), *DelegateName(Function), *FormatParameterList(Function)) : FunctionLine(Function));
 			}
-			else
-			{
-				Lines.Add(FunctionLine(Function));
-			}
+		}
+		if (Filter.Matches(ClassName) || !Members.IsEmpty())
+		{
+			Lines.Add(TEXT("  class ") + ClassName);
+			Lines.Append(Members);
 		}
 	}
 
@@ -137,35 +190,46 @@ namespace
 	}
 }
 
-TArray<FString> ListBlueprintSurface()
+TArray<FString> ListBlueprintSurface(const FString& Pattern)
 {
+	const FNameFilter Filter(Pattern);
 	TArray<FString> Lines;
 	for (auto& [PackageName, Surface] : CollectPackages())
 	{
-		if (Surface.Enums.empty() && Surface.Structs.empty() && Surface.Delegates.empty() && Surface.Classes.empty())
-		{
-			continue;
-		}
 		SortByName(Surface.Enums);
 		SortByName(Surface.Structs);
 		SortByName(Surface.Delegates);
 		SortByName(Surface.Classes);
-		Lines.Add(PackageName);
+		TArray<FString> PackageLines;
 		for (const UEnum* Enum : Surface.Enums)
 		{
-			Lines.Add(EnumLine(Enum));
+			if (Filter.Matches(Enum->GetName()))
+			{
+				PackageLines.Add(EnumLine(Enum));
+			}
 		}
 		for (const UScriptStruct* Struct : Surface.Structs)
 		{
-			Lines.Add(StructLine(Struct));
+			if (Filter.Matches(Struct->GetName()))
+			{
+				PackageLines.Add(StructLine(Struct));
+			}
 		}
 		for (const UFunction* Signature : Surface.Delegates)
 		{
-			Lines.Add(FString::Printf(TEXT("  delegate %s(%s)"), *DelegateName(Signature), *FormatParameterList(Signature)));
+			if (Filter.Matches(DelegateName(Signature)))
+			{
+				PackageLines.Add(FString::Printf(TEXT("  delegate %s(%s)"), *DelegateName(Signature), *FormatParameterList(Signature)));
+			}
 		}
 		for (const UClass* Class : Surface.Classes)
 		{
-			AddClassLines(Class, Lines);
+			AddClassLines(Class, Filter, PackageLines);
+		}
+		if (!PackageLines.IsEmpty())
+		{
+			Lines.Add(PackageName);
+			Lines.Append(PackageLines);
 		}
 	}
 	return Lines;

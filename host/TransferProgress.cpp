@@ -1,10 +1,20 @@
 #include "TransferProgress.h"
 #include "Content/ContentTypes.h"
 #include "HostConsole.h"
+#include "TransferBoard.h"
+
+#include "Containers/Ticker.h"
+#include "HAL/PlatformTime.h"
+
+#include <cmath>
 
 namespace
 {
-	constexpr int32 BarWidth = 24;
+	// Often enough to look live, seldom enough to cost nothing on a slow terminal.
+	constexpr float RedrawSeconds = 0.1f;
+	// Without a terminal every line stays: a few per minute keep a log readable.
+	constexpr double PlainLineSeconds = 3.0;
+	constexpr double BytesPerMegabyte = 1048576.0;
 
 	struct FEventBinding
 	{
@@ -17,6 +27,45 @@ namespace
 		{TEXT("onhttpFileUploadDelegate"), TEXT("OnUploadProgress")},
 		{TEXT("onhttpRequestCompleteDelegate"), TEXT("OnRequestComplete")},
 	};
+
+	struct FTransferDisplay
+	{
+		EProgressDisplay Display = EProgressDisplay::Auto;
+		bool bSummaries = true;
+		FTransferBoard Board;
+
+		void ShowRunning()
+		{
+			FHostConsole& Console = FHostConsole::Get();
+			const double Now = FPlatformTime::Seconds();
+			if (Display == EProgressDisplay::Bar)
+			{
+				// One column stays free: a line that fills the last one wraps early on
+				// some terminals.
+				Console.ShowLiveLines(Board.GetLiveLines(Console.GetReportColumns() - 1, Now));
+			}
+			else if (Display == EProgressDisplay::Lines)
+			{
+				for (const FString& Line : Board.TakePlainLines(PlainLineSeconds, Now))
+				{
+					Console.PrintError(Line);
+				}
+			}
+		}
+	};
+
+	FTransferDisplay& GetDisplay()
+	{
+		static FTransferDisplay Display;
+		return Display;
+	}
+
+	// The module reports sizes of 0 or less (not known yet) as one byte.
+	int64 KnownTotal(double TotalBytes, int64 Bytes)
+	{
+		const int64 Total = std::llround(TotalBytes);
+		return Total <= 1 || Total < Bytes ? -1 : Total;
+	}
 
 	// The communication target, through the node that Blueprints use to get it.
 	UObject* FindCommunicationTarget()
@@ -35,31 +84,41 @@ namespace
 	}
 }
 
-void UTransferProgressListener::OnDownloadProgress(float size, float megaBytesReceived, float percentDownload, float megaBit, FString requestID)
+void UTransferProgressListener::OnDownloadProgress(float size, float megaBytesReceived, float, float, FString requestID)
 {
-	Show(FString::Printf(TEXT("download %s: %5.1f%%  %.2f of %.2f MB  %.1f Mbit/s"), *requestID, double(percentDownload), double(megaBytesReceived),
-		double(size), double(megaBit)), percentDownload, requestID);
+	const int64 Bytes = std::llround(double(megaBytesReceived) * BytesPerMegabyte);
+	GetDisplay().Board.OnProgress(FTransferBoard::EDirection::Download, requestID, Bytes, KnownTotal(double(size) * BytesPerMegabyte, Bytes),
+		FPlatformTime::Seconds());
 }
 
-void UTransferProgressListener::OnUploadProgress(float size, int32 bytesSent, float percentUpload, FString requestID)
+void UTransferProgressListener::OnUploadProgress(float size, int32 bytesSent, float, FString requestID)
 {
-	Show(FString::Printf(TEXT("upload %s: %5.1f%%  %d of %.0f bytes"), *requestID, double(percentUpload), bytesSent, double(size)), percentUpload, requestID);
+	// The upload event counts in bytes, not megabytes.
+	GetDisplay().Board.OnProgress(FTransferBoard::EDirection::Upload, requestID, bytesSent, KnownTotal(double(size), bytesSent), FPlatformTime::Seconds());
 }
 
-void UTransferProgressListener::OnRequestComplete(const TArray<FString>&, const TArray<FString>&, int32, const TArray<uint8>&, FString requestID)
+void UTransferProgressListener::OnRequestComplete(const TArray<FString>& data, const TArray<FString>&, int32 statusCode, const TArray<uint8>&, FString requestID)
 {
-	if (!ShownRequestID.IsEmpty() && requestID == ShownRequestID)
+	FTransferDisplay& Display = GetDisplay();
+	// The module's own word for a transfer that failed or was cancelled.
+	const bool bNoResponse = statusCode == 500 && data.Num() == 1 && data[0].Equals(TEXT("No Response"), ESearchCase::CaseSensitive);
+	const TArray<FString> Summaries = Display.Board.OnComplete(requestID, statusCode, bNoResponse, FPlatformTime::Seconds());
+	// The finished line goes first, so that the summary takes its place.
+	Display.ShowRunning();
+	if (Display.bSummaries)
 	{
-		FHostConsole::Get().EndProgress();
-		ShownRequestID.Empty();
+		for (const FString& Summary : Summaries)
+		{
+			FHostConsole::Get().PrintError(Summary);
+		}
 	}
 }
 
-void UTransferProgressListener::Show(const FString& Text, float Percent, const FString& RequestID)
+void SetTransferProgressDisplay(EProgressDisplay Display, bool bSummaries)
 {
-	FHostConsole& Console = FHostConsole::Get();
-	Console.ShowProgress(Console.IsTerminal() ? RenderProgressBar(Percent, BarWidth) + TEXT(" ") + Text : Text);
-	ShownRequestID = RequestID;
+	FTransferDisplay& Shown = GetDisplay();
+	Shown.Display = Display != EProgressDisplay::Auto ? Display : FHostConsole::Get().IsReportTerminal() ? EProgressDisplay::Bar : EProgressDisplay::Lines;
+	Shown.bSummaries = bSummaries;
 }
 
 bool WatchTransferProgress()
@@ -68,6 +127,10 @@ bool WatchTransferProgress()
 	if (!Target)
 	{
 		return false;
+	}
+	if (GetDisplay().Display == EProgressDisplay::Auto)
+	{
+		SetTransferProgressDisplay(EProgressDisplay::Auto, true);
 	}
 	UTransferProgressListener* Listener = NewObject<UTransferProgressListener>();
 	Listener->AddToRoot();
@@ -80,13 +143,12 @@ bool WatchTransferProgress()
 			Event->ContainerPtrToValuePtr<FMulticastScriptDelegate>(Target)->AddUnique(Handler);
 		}
 	}
+	// Redrawn on a clock of its own, so that a stalled transfer shows its speed falling;
+	// a service ticker, as it fires nothing content could wait for.
+	FTicker::GetCoreTicker().AddServiceTicker(FTickerDelegate::CreateLambda([](float)
+	{
+		GetDisplay().ShowRunning();
+		return true;
+	}), RedrawSeconds);
 	return true;
-}
-
-FString RenderProgressBar(float Percent, int32 Width)
-{
-	// NaN, which a transfer of unknown size can report, shows as empty.
-	const float Clamped = !(Percent > 0.0f) ? 0.0f : Percent > 100.0f ? 100.0f : Percent;
-	const int32 Filled = int32(Clamped / 100.0f * float(Width) + 0.5f);
-	return TEXT("[") + FString::ChrN(Filled, u'#') + FString::ChrN(Width - Filled, u'-') + TEXT("]");
 }

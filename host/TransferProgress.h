@@ -1,10 +1,10 @@
 #pragma once
 
 #include "CoreUObject.h"
+#include "HostCommandLine.h"
 
-// Shows the transfers of the web communication target on the console, from its
-// download and upload events: a bar redrawn in place on a terminal, a plain line
-// per update otherwise. The line of a transfer ends with its completion event.
+// Shows the transfers of the web communication target on standard error, from its
+// download, upload and completion events (see FTransferBoard for what is shown).
 UCLASS()
 class UTransferProgressListener : public UObject
 {
@@ -14,17 +14,12 @@ public:
 	UFUNCTION() void OnUploadProgress(float size, int32 bytesSent, float percentUpload, FString requestID);
 	UFUNCTION() void OnRequestComplete(const TArray<FString>& data, const TArray<FString>& header, int32 statusCode,
 		const TArray<uint8>& byteData, FString requestID);
-
-private:
-	void Show(const FString& Text, float Percent, const FString& RequestID);
-
-	// The transfer shown on the progress line.
-	FString ShownRequestID;
 };
+
+// How transfers are to be shown once watched; Auto picks live lines on a terminal
+// and plain lines otherwise. Without summaries a finished transfer leaves no line.
+void SetTransferProgressDisplay(EProgressDisplay Display, bool bSummaries);
 
 // Binds a listener to the communication target's events. False when the game has
 // no web communication module (nothing to watch).
 bool WatchTransferProgress();
-
-// "[#######-------------]": Percent of Width cells filled, clamped to 0..100.
-FString RenderProgressBar(float Percent, int32 Width);

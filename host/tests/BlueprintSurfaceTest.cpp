@@ -102,3 +102,29 @@ TEST(BlueprintSurfaceTest, ListShowsParametersEventsAndEnumsInContentTypes)
 	// The machinery that runs content is no part of the surface.
 	EXPECT_EQ(Run.Output.find("ContentScriptLibrary"), std::string::npos);
 }
+
+TEST(BlueprintSurfaceTest, AListPatternFindsTypesAndMembersByName)
+{
+	// A class whose name matches comes whole; elsewhere only the matching members,
+	// under their class.
+	const FHostRun Run = RunGameHost({"--list", "md5"});
+	ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
+	const std::map<std::string, std::set<std::string>> Listed = ListedFunctions(Run);
+	const std::set<std::string> Modules = LinkedModules();
+	if (Modules.count("ZkMd5"))
+	{
+		EXPECT_EQ(Listed.at("UZkMd5Lib"), (std::set<std::string>{"MD5Encrypt", "OnMD5OfFile"}));
+	}
+	if (Modules.count("WebCommunication"))
+	{
+		EXPECT_EQ(Listed.at("UFileFunctionsWebCom"), (std::set<std::string>{"getMD5FromFile"}));
+		EXPECT_EQ(Listed.count("UWebCommunicationBPLibrary"), 0u);
+	}
+	EXPECT_EQ(Listed.count("UHostMathLibrary"), 0u);
+
+	const FHostRun Wildcard = RunGameHost({"--list=add_*int"});
+	ASSERT_EQ(Wildcard.ExitCode, 0) << Wildcard.Output;
+	EXPECT_EQ(ListedFunctions(Wildcard).at("UHostMathLibrary"), (std::set<std::string>{"Add_IntInt"}));
+	EXPECT_NE(RunGameHost({"--list", "ehsalgorithm"}).Output.find("  enum EHSAlgorithm: hs256=0"), std::string::npos);
+	EXPECT_NE(RunGameHost({"--list", "Vector"}).Output.find("  struct Vector(X: float"), std::string::npos);
+}

@@ -79,11 +79,12 @@ TEST_F(ContentWaitTest, BroadcastsThatComeBeforeTheWaitAreKeptForIt)
 TEST_F(ContentWaitTest, AWaitForAnEventNothingCanFireEndsTheRunWithItsLine)
 {
 	Server.SetPage("/a", 200, "only one");
-	// One request, two waits: the second has nothing left that could end it.
+	// One request, two waits: the second has nothing left that could end it. (Its
+	// timeout only keeps the test from hanging should that go unnoticed.)
 	const FHostRun Run = this->Run(std::string(Declarations) + Get(Server.Url("/a"), "a")
 		+ "wait event Target.onhttpRequestCompleteDelegate\n"
 		  "print \"first came\"\n"
-		  "wait event Target.onhttpRequestCompleteDelegate\n"
+		  "wait event Target.onhttpRequestCompleteDelegate timeout 20s\n"
 		  "print \"never\"\n");
 	EXPECT_EQ(Run.ExitCode, 1) << Run.Output;
 	EXPECT_THAT(Run.Output, HasSubstr("first came"));
@@ -104,7 +105,7 @@ TEST_F(ContentWaitTest, AWaitWithATimeoutGivesUpWhileTheRequestStillRuns)
 
 TEST_F(ContentWaitTest, AWaitWithoutAnythingStartedFailsAtOnce)
 {
-	const FHostRun Run = this->Run(std::string(Declarations) + "wait event Target.onhttpRequestCompleteDelegate timeout 60s\n");
+	const FHostRun Run = this->Run(std::string(Declarations) + "wait event Target.onhttpRequestCompleteDelegate timeout 20s\n");
 	EXPECT_EQ(Run.ExitCode, 1) << Run.Output;
 	EXPECT_THAT(Run.Output, HasSubstr(File.string() + ":4: waiting for Target.onhttpRequestCompleteDelegate, but nothing that could fire it is running"));
 }

@@ -18,8 +18,45 @@ struct FHostRun
 
 // Runs GameHost with Arguments; OnLine sees each line of output as it comes.
 FHostRun RunGameHost(const std::vector<std::string>& Arguments, const std::function<void(const std::string&)>& OnLine = {});
-// The same on a terminal of its own (through script(1)), as a player sees it.
-FHostRun RunGameHostOnTerminal(const std::vector<std::string>& Arguments);
+
+// A line of a run whose two output streams were kept apart.
+struct FHostLine
+{
+	bool bError = false;
+	std::string Text;
+	// Since the start of the run.
+	double Seconds = 0.0;
+};
+
+struct FSeparateHostRun
+{
+	int ExitCode = -1;
+	std::vector<FHostLine> Lines;
+	std::vector<std::string> OutputLines() const;
+	std::vector<std::string> ErrorLines() const;
+	// Standard error as it came, line ends and all.
+	std::string Errors;
+};
+
+// Runs GameHost with standard output and standard error on pipes of their own.
+FSeparateHostRun RunGameHostSeparately(const std::vector<std::string>& Arguments, const std::function<void(const FHostLine&)>& OnLine = {});
+
+// The pseudo-terminal a run of GameHost has for its own, as a player's window.
+class FHostTerminal
+{
+public:
+	explicit FHostTerminal(int InMaster) : Master(InMaster) {}
+	// Changes the window's size, which tells GameHost as a window does.
+	void Resize(int Columns, int Rows = 24);
+
+private:
+	int Master;
+};
+
+// Runs GameHost on a terminal Columns wide; OnOutput sees all output so far each time
+// more comes, and may resize the terminal. Output holds what the terminal received.
+FHostRun RunGameHostOnTerminal(const std::vector<std::string>& Arguments, int Columns,
+	const std::function<void(const std::string& OutputSoFar, FHostTerminal& Terminal)>& OnOutput = {});
 
 // The examples shipped with the game.
 std::filesystem::path ExamplesDirectory();

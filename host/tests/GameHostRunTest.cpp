@@ -315,6 +315,8 @@ TEST(GameHostRunTest, ExitStatusTellsHowTheRunEnded)
 		{{"--bogus", "x.bpt"}, 2, "GameHost: unknown option \"--bogus\""},
 		{{}, 2, "GameHost: no content to run"},
 		{{"--project-dir"}, 2, "GameHost: --project-dir needs a directory"},
+		{{"--progress=fancy", "x.bpt"}, 2, "GameHost: --progress needs one of bar, lines, none"},
+		{{"--list", "NoNameHoldsThis"}, 1, "GameHost: no class, function, event, struct or enum name holds \"NoNameHoldsThis\""},
 		{{Scratch.ProjectOption(), "missing.bpt"}, 1, "missing.bpt: no such content file or directory"},
 		{{Scratch.ProjectOption(), (Scratch.Path() / "empty").string()}, 1, "the directory holds no content files (*.bpt)"},
 	};

@@ -19,6 +19,41 @@ TEST(HostCommandLineTest, SeparatesOptionsSwitchesAndContent)
 	EXPECT_TRUE(Options.ProjectDir.Equals(TEXT("/game/bin/Project"), ESearchCase::CaseSensitive)) << Options.ProjectDir.ToUtf8();
 	ASSERT_TRUE(ParseHostCommandLine({TEXT("--project-dir=/abs/p"), TEXT("x.bpt")}, TEXT("/work"), TEXT("/game/bin/"), Options, Error));
 	EXPECT_TRUE(Options.ProjectDir.Equals(TEXT("/abs/p"), ESearchCase::CaseSensitive));
+	EXPECT_EQ(Options.Progress, EProgressDisplay::Auto);
+	EXPECT_FALSE(Options.bQuiet);
+}
+
+TEST(HostCommandLineTest, ReadsHowToShowTransfersAndWhatToList)
+{
+	struct FCase
+	{
+		TArray<FString> Arguments;
+		EProgressDisplay Progress;
+		bool bQuiet;
+		const TCHAR* ListPattern;
+		TArray<FString> Content;
+	};
+	const FCase Cases[] = {
+		{{TEXT("--progress=bar"), TEXT("a.bpt")}, EProgressDisplay::Bar, false, TEXT(""), {TEXT("a.bpt")}},
+		{{TEXT("--progress"), TEXT("lines"), TEXT("a.bpt")}, EProgressDisplay::Lines, false, TEXT(""), {TEXT("a.bpt")}},
+		{{TEXT("a.bpt"), TEXT("--progress=none")}, EProgressDisplay::None, false, TEXT(""), {TEXT("a.bpt")}},
+		// Quiet wins over any display asked for.
+		{{TEXT("--progress=bar"), TEXT("--quiet"), TEXT("a.bpt")}, EProgressDisplay::None, true, TEXT(""), {TEXT("a.bpt")}},
+		{{TEXT("--list"), TEXT("md5")}, EProgressDisplay::Auto, false, TEXT("md5"), {}},
+		{{TEXT("--list=Create*")}, EProgressDisplay::Auto, false, TEXT("Create*"), {}},
+		// A switch after --list is no pattern.
+		{{TEXT("--list"), TEXT("-url=x")}, EProgressDisplay::Auto, false, TEXT(""), {}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FHostOptions Options;
+		FString Error;
+		ASSERT_TRUE(ParseHostCommandLine(Case.Arguments, TEXT("/work"), TEXT("/bin/"), Options, Error)) << Error.ToUtf8();
+		EXPECT_EQ(Options.Progress, Case.Progress);
+		EXPECT_EQ(Options.bQuiet, Case.bQuiet);
+		EXPECT_TRUE(Options.ListPattern.Equals(Case.ListPattern, ESearchCase::CaseSensitive)) << Options.ListPattern.ToUtf8();
+		EXPECT_EQ(Options.ContentPaths, Case.Content);
+	}
 }
 
 TEST(HostCommandLineTest, RefusesWhatItCannotDo)
@@ -28,6 +63,8 @@ TEST(HostCommandLineTest, RefusesWhatItCannotDo)
 		{{TEXT("a.bpt"), TEXT("--project-dir")}, "--project-dir needs a directory"},
 		{{TEXT("--project-dir="), TEXT("a.bpt")}, "--project-dir needs a directory"},
 		{{TEXT("-url=x")}, "no content to run"},
+		{{TEXT("--progress=fancy"), TEXT("a.bpt")}, "--progress needs one of bar, lines, none"},
+		{{TEXT("a.bpt"), TEXT("--progress")}, "--progress needs one of bar, lines, none"},
 	};
 	for (const auto& [Arguments, Message] : Cases)
 	{

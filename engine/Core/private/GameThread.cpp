@@ -109,9 +109,9 @@ FTicker::FDelegateHandle FTicker::AddTicker(const FTickerDelegate& Delegate, flo
 	return Handle;
 }
 
-FTicker::FDelegateHandle FTicker::AddServiceTicker(const FTickerDelegate& Delegate)
+FTicker::FDelegateHandle FTicker::AddServiceTicker(const FTickerDelegate& Delegate, float Delay)
 {
-	FDelegateHandle Handle = AddTicker(Delegate);
+	FDelegateHandle Handle = AddTicker(Delegate, Delay);
 	Handle->bService = true;
 	return Handle;
 }

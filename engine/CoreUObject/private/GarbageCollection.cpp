@@ -61,6 +61,7 @@ namespace
 void CollectGarbage(EObjectFlags KeepFlags)
 {
 	FUObjectArray& Array = FUObjectArray::Get();
+	Array.OnGarbageCollectionStarted();
 	FMarkingCollector Collector;
 	for (int32 Index = 0; Index < Array.GetObjectArrayNum(); ++Index)
 	{

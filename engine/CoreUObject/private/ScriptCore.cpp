@@ -671,6 +671,11 @@ bool FFrame::IsScriptAborted()
 	return ScriptState.bAborted;
 }
 
+bool FFrame::IsScriptRunning()
+{
+	return ScriptState.CallDepth > 0;
+}
+
 // Functions and events ----------------------------------------------------------------------
 
 void UFunction::Invoke(UObject* Object, FFrame& Stack, void* Result)

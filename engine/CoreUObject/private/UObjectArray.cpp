@@ -27,6 +27,7 @@ int32 FUObjectArray::Allocate(UObject* Object)
 	Item.bPendingKill = false;
 	Item.bReachable = false;
 	++NumLive;
+	++NumAllocatedSinceCollection;
 	return Index;
 }
 

@@ -8,7 +8,11 @@
 
 UUserDefinedStruct* UUserDefinedStruct::Create(UPackage* Package, const TCHAR* Name)
 {
-	return static_cast<UUserDefinedStruct*>(StaticConstructObject(UUserDefinedStruct::StaticClass(), Package, FName(Name), RF_Public));
+	// Types live as long as the process, like those compiled in: values of them may
+	// outlive every object that refers to the struct.
+	UUserDefinedStruct* Struct = static_cast<UUserDefinedStruct*>(StaticConstructObject(UUserDefinedStruct::StaticClass(), Package, FName(Name), RF_Public));
+	Struct->AddToRoot();
+	return Struct;
 }
 
 namespace

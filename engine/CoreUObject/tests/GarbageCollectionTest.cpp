@@ -1,4 +1,5 @@
 #include "TestTypes.h"
+#include "UObject/UserDefinedStruct.h"
 
 #include <gtest/gtest.h>
 
@@ -119,4 +120,17 @@ TEST(ObjectTest, NamesPathsAndLookups)
 	EXPECT_EQ(Color->GetValueByName(FName(TEXT("ETestColor::Blue"))), 2);
 	EXPECT_EQ(Color->GetValueByName(FName(TEXT("Purple"))), INDEX_NONE);
 	EXPECT_EQ(Color->GetNameStringByValue(9), TEXT(""));
+}
+
+// Values of a struct made at run time may outlive every object that mentions the type,
+// so the type stays through collections, as compiled-in types do.
+TEST(GarbageCollectionTest, KeepsStructsMadeAtRunTime)
+{
+	UUserDefinedStruct* Struct = UUserDefinedStruct::Create(CreatePackage(TEXT("/Game/Collected")), TEXT("S_Kept"));
+	Struct->AddMember<int32>(TEXT("Value"));
+	Struct->Link();
+	const FWeakObjectPtr Weak = Struct;
+	CollectGarbage();
+	EXPECT_EQ(Weak.Get(), Struct);
+	EXPECT_NE(Struct->FindPropertyByName(FName(TEXT("Value"))), nullptr);
 }

@@ -4,6 +4,8 @@
 #include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
 #include "Modules/ModuleManager.h"
+#include "UObject/Stack.h"
+#include "UObject/UObjectArray.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <atomic>
@@ -107,7 +109,26 @@ void FEngineLoop::Tick()
 	DeltaSeconds = FixedDeltaSeconds > 0.0f ? FixedDeltaSeconds : float(Now - LastFrameTime);
 	LastFrameTime = Now;
 	FGameThread::TickOnce(DeltaSeconds);
+	ConditionalCollectGarbage();
 	++FrameCount;
+}
+
+void FEngineLoop::ConditionalCollectGarbage()
+{
+	TimeSinceGarbageCollection += DeltaSeconds;
+	// Objects that script or a native function holds only in its locals are not seen by
+	// the collector, so a frame ticked from inside a call leaves them be.
+	if (FFrame::IsScriptRunning())
+	{
+		return;
+	}
+	const bool bTimeIsUp = TimeSinceGarbageCollection >= TimeBetweenGarbageCollections;
+	const bool bManyObjectsMade = FUObjectArray::Get().GetNumAllocatedSinceCollection() >= ObjectsBetweenGarbageCollections;
+	if (bTimeIsUp || bManyObjectsMade)
+	{
+		CollectGarbage();
+		TimeSinceGarbageCollection = 0.0;
+	}
 }
 
 void FEngineLoop::Exit()

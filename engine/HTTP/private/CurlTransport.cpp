@@ -38,6 +38,15 @@ void FCurlTransport::Cancel(std::shared_ptr<FHttpTransfer> Transfer)
 	Queue(ECommand::Cancel, std::move(Transfer));
 }
 
+void FCurlTransport::SetConnectionLimits(FConnectionLimits Limits)
+{
+	{
+		std::lock_guard Lock(CommandMutex);
+		NewLimits = Limits;
+	}
+	curl_multi_wakeup(Multi);
+}
+
 std::vector<std::shared_ptr<FHttpTransfer>> FCurlTransport::TakeChangedTransfers()
 {
 	std::lock_guard Lock(HandBackMutex);
@@ -58,6 +67,7 @@ void FCurlTransport::Run()
 	std::vector<FCommand> Batch;
 	while (true)
 	{
+		std::optional<FConnectionLimits> Limits;
 		{
 			std::lock_guard Lock(CommandMutex);
 			if (bStopping)
@@ -65,6 +75,11 @@ void FCurlTransport::Run()
 				break;
 			}
 			Batch.swap(Commands);
+			Limits = std::exchange(NewLimits, std::nullopt);
+		}
+		if (Limits)
+		{
+			ApplyConnectionLimits(*Limits);
 		}
 		RunCommands(Batch);
 
@@ -72,6 +87,9 @@ void FCurlTransport::Run()
 		curl_multi_perform(Multi, &StillRunning);
 		CollectFinishedTransfers();
 		EndStalledTransfers();
+		// Places freed above are taken before the wait, whose time-out curl shortens for
+		// the transfers just added.
+		StartWaitingTransfers();
 		for (const auto& [Id, Easy] : Running)
 		{
 			HandBack(Easy->GetTransfer());
@@ -92,7 +110,7 @@ void FCurlTransport::RunCommands(std::vector<FCommand>& Batch)
 	{
 		if (Command.Kind == ECommand::Start)
 		{
-			StartTransfer(Command.Transfer);
+			TransferQueue.Add(Command.Transfer);
 		}
 		else
 		{
@@ -102,12 +120,31 @@ void FCurlTransport::RunCommands(std::vector<FCommand>& Batch)
 	Batch.clear();
 }
 
+void FCurlTransport::ApplyConnectionLimits(const FConnectionLimits& Limits)
+{
+	TransferQueue.SetLimits(Limits);
+	// Idle connections kept alive count against the open files as well: curl keeps no
+	// more of them than may run at once.
+	curl_multi_setopt(Multi, CURLMOPT_MAXCONNECTS, long(TransferQueue.GetLimits().Total));
+}
+
+void FCurlTransport::StartWaitingTransfers()
+{
+	for (const std::shared_ptr<FHttpTransfer>& Transfer : TransferQueue.TakeStartable())
+	{
+		StartTransfer(Transfer);
+	}
+}
+
 void FCurlTransport::StartTransfer(const std::shared_ptr<FHttpTransfer>& Transfer)
 {
+	// Made only now, so that the stall time-out, like curl's connect time-out, leaves out
+	// the time spent waiting in the queue.
 	auto Easy = std::make_unique<FCurlEasyTransfer>(Transfer);
 	std::string Error;
 	if (!Easy->Configure(Error) || curl_multi_add_handle(Multi, Easy->GetHandle()) != CURLM_OK)
 	{
+		TransferQueue.Release(Transfer->GetId());
 		Transfer->Finish(false, Error.empty() ? "curl refused the transfer" : Error);
 		HandBack(Transfer);
 		return;
@@ -117,6 +154,12 @@ void FCurlTransport::StartTransfer(const std::shared_ptr<FHttpTransfer>& Transfe
 
 void FCurlTransport::CancelTransfer(const std::shared_ptr<FHttpTransfer>& Transfer)
 {
+	if (const std::shared_ptr<FHttpTransfer> Waiting = TransferQueue.RemoveWaiting(Transfer->GetId()))
+	{
+		Waiting->Finish(false, "cancelled");
+		HandBack(Waiting);
+		return;
+	}
 	Abort(Transfer->GetId(), "cancelled");
 }
 
@@ -146,6 +189,7 @@ void FCurlTransport::Abort(uint64_t Id, const char* Reason)
 	}
 	std::unique_ptr<FCurlEasyTransfer> Easy = std::move(Found->second);
 	Running.erase(Found);
+	TransferQueue.Release(Id);
 	curl_multi_remove_handle(Multi, Easy->GetHandle());
 	Easy->GetTransfer()->Finish(false, Reason);
 	HandBack(Easy->GetTransfer());
@@ -168,6 +212,7 @@ void FCurlTransport::CollectFinishedTransfers()
 		{
 			continue;
 		}
+		TransferQueue.Release(Found->first);
 		std::unique_ptr<FCurlEasyTransfer> Easy = std::move(Found->second);
 		Running.erase(Found);
 		// The message belongs to the handle: read it before the handle goes.

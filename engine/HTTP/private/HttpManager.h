@@ -24,6 +24,8 @@ public:
 	// A request that could not start: it completes unconnected at the next tick.
 	void QueueRefusedRequest(const TSharedRef<FCurlHttpRequest>& Request);
 
+	void SetConnectionLimits(FConnectionLimits Limits) { Transport.SetConnectionLimits(Limits); }
+
 	int32 GetNumActiveRequests() const { return ActiveRequests.Num() + RefusedRequests.Num(); }
 
 private:

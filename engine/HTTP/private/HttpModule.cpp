@@ -3,6 +3,8 @@
 #include "CurlHttpRequest.h"
 #include "HttpManager.h"
 
+#include <algorithm>
+
 FHttpModule& FHttpModule::Get()
 {
 	// Destroyed at exit before the libraries it uses clean up after themselves, so the
@@ -17,6 +19,18 @@ FHttpModule::FHttpModule()
 }
 
 FHttpModule::~FHttpModule() = default;
+
+void FHttpModule::SetHttpMaxConnections(int32 Connections)
+{
+	HttpMaxConnections = std::max(1, Connections);
+	HttpManager->SetConnectionLimits({HttpMaxConnections, HttpMaxConnectionsPerServer});
+}
+
+void FHttpModule::SetHttpMaxConnectionsPerServer(int32 Connections)
+{
+	HttpMaxConnectionsPerServer = std::max(1, Connections);
+	HttpManager->SetConnectionLimits({HttpMaxConnections, HttpMaxConnectionsPerServer});
+}
 
 TSharedRef<IHttpRequest> FHttpModule::CreateRequest()
 {

@@ -28,6 +28,16 @@ public:
 	void SetCaCertificateFile(const FString& PemFile) { CaCertificateFile = PemFile; }
 	const FString& GetCaCertificateFile() const { return CaCertificateFile; }
 
+	// How many requests may hold a connection at once, in all (default 64) and to one
+	// server, a host and port (default 16); at least 1. Requests started beyond them
+	// wait inside the module and go out in the order started as connections come free;
+	// their time-outs start when they go out. A change applies to requests that have not
+	// gone out yet.
+	void SetHttpMaxConnections(int32 Connections);
+	int32 GetHttpMaxConnections() const { return HttpMaxConnections; }
+	void SetHttpMaxConnectionsPerServer(int32 Connections);
+	int32 GetHttpMaxConnectionsPerServer() const { return HttpMaxConnectionsPerServer; }
+
 	FHttpManager& GetHttpManager() { return *HttpManager; }
 
 private:
@@ -38,4 +48,6 @@ private:
 	float HttpConnectionTimeout = 30.0f;
 	float HttpActivityTimeout = 60.0f;
 	FString CaCertificateFile;
+	int32 HttpMaxConnections = 64;
+	int32 HttpMaxConnectionsPerServer = 16;
 };

@@ -73,6 +73,9 @@ struct FFrame
 	// Whether a script exception was raised since the last call to this.
 	static bool TakeScriptException(FString* OutMessage = nullptr);
 	static bool IsScriptAborted();
+	// Whether a script or a native function called through ProcessEvent or from
+	// bytecode is running on this thread.
+	static bool IsScriptRunning();
 };
 
 #define RESULT_PARAM Z_Param__Result

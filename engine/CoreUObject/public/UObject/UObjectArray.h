@@ -28,11 +28,15 @@ public:
 	FUObjectItem* ObjectToItem(const UObject* Object);
 	int32 GetObjectArrayNum() const { return int32(Items.size()); }
 	int32 GetObjectArrayNumLive() const { return NumLive; }
+	// Objects made since the last garbage collection began.
+	int32 GetNumAllocatedSinceCollection() const { return NumAllocatedSinceCollection; }
+	void OnGarbageCollectionStarted() { NumAllocatedSinceCollection = 0; }
 
 private:
 	// Slots are never moved (a deque of stable items): pointers to items stay valid.
 	std::vector<std::unique_ptr<FUObjectItem>> Items;
 	std::vector<int32> FreeIndices;
 	int32 NumLive = 0;
+	int32 NumAllocatedSinceCollection = 0;
 	int32 NextSerial = 1;
 };

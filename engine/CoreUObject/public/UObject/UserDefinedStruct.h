@@ -8,7 +8,7 @@ class UUserDefinedStruct : public UScriptStruct
 {
 	DECLARE_UCLASS(UUserDefinedStruct, UScriptStruct)
 public:
-	// Creates an empty struct in Package; add members, then Link().
+	// Creates an empty struct in Package, in the root set; add members, then Link().
 	static UUserDefinedStruct* Create(UPackage* Package, const TCHAR* Name);
 
 	template <typename T>
