@@ -6,6 +6,7 @@
 #include "EngineLoop.h"
 #include "HostCommandLine.h"
 #include "HostConsole.h"
+#include "HostInterrupt.h"
 #include "HostSystemLibrary.h"
 #include "ReflectionListing.h"
 #include "TransferProgress.h"
@@ -14,8 +15,6 @@
 #include "HAL/PlatformProcess.h"
 #include "Misc/Paths.h"
 
-#include <atomic>
-#include <csignal>
 #include <filesystem>
 #include <system_error>
 
@@ -24,16 +23,6 @@ namespace
 	constexpr int32 ExitContentError = 1;
 	constexpr int32 ExitUsageError = 2;
 	constexpr int32 ExitInterrupted = 130;
-
-	// Set from a signal handler, so only a lock-free flag; the loop turns it into an
-	// exit request between frames.
-	std::atomic<bool> bInterrupted{false};
-	static_assert(std::atomic<bool>::is_always_lock_free);
-
-	void OnInterrupt(int)
-	{
-		bInterrupted = true;
-	}
 
 	FString WorkingDirectory()
 	{
@@ -77,12 +66,18 @@ namespace
 		{
 			EngineLoop.Tick();
 			Runner.Tick(EngineLoop.GetDeltaSeconds());
-			if (bInterrupted)
+			// Turned into an exit request between frames, never inside one.
+			if (HostInterrupt::WasInterrupted())
 			{
 				RequestEngineExit(TEXT("Interrupted"));
 			}
 		}
-		return bInterrupted ? ExitInterrupted : Runner.HasFailed() ? ExitContentError : 0;
+		if (HostInterrupt::WasInterrupted())
+		{
+			HostInterrupt::SettleRunningRequests(EngineLoop);
+			return ExitInterrupted;
+		}
+		return Runner.HasFailed() ? ExitContentError : 0;
 	}
 
 	int32 ListSurface(const FString& Pattern)
@@ -129,8 +124,7 @@ int main(int ArgC, char** ArgV)
 	FPaths::SetProjectDir(Options.ProjectDir);
 	UHostSystemLibrary::SetCommandLine(Options.ContentSwitches);
 	SetTransferProgressDisplay(Options.Progress, !Options.bQuiet);
-	std::signal(SIGINT, OnInterrupt);
-	std::signal(SIGTERM, OnInterrupt);
+	HostInterrupt::Install();
 
 	FEngineLoop EngineLoop;
 	if (EngineLoop.PreInit() != 0)

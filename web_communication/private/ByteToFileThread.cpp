@@ -6,15 +6,16 @@
 
 #include <utility>
 
+FByteToFileThread* FByteToFileThread::Instance = nullptr;
+
 FByteToFileThread& FByteToFileThread::Get()
 {
-	// Never destroyed: its thread lives until the process ends.
-	static FByteToFileThread* const Worker = [] {
-		FByteToFileThread* Created = new FByteToFileThread();
-		Created->Start(TEXT("FByteToFileThread"));
-		return Created;
-	}();
-	return *Worker;
+	if (!Instance)
+	{
+		Instance = new FByteToFileThread();
+		Instance->Start(TEXT("FByteToFileThread"));
+	}
+	return *Instance;
 }
 
 void FByteToFileThread::Process(FByteToFileJob& Job)

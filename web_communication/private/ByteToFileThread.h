@@ -22,6 +22,8 @@ class FByteToFileThread final : public TFileWorker<FByteToFileJob>
 public:
 	// Game thread only; the first call starts the worker.
 	static FByteToFileThread& Get();
+	// At shutdown: returns once every queued job is written and the thread has ended.
+	static void Shutdown() { StopAndDestroyWorker(Instance); }
 
 private:
 	FByteToFileThread() = default;
@@ -30,4 +32,6 @@ private:
 	// file and its missing directories. A job without bytes or path, or whose file cannot
 	// be opened, is dropped; nobody is told.
 	void Process(FByteToFileJob& Job) override;
+
+	static FByteToFileThread* Instance;
 };

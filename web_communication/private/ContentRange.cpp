@@ -58,3 +58,18 @@ std::optional<FContentRangeSpan> SpanOfContentRange(const FString& ContentRange)
 	}
 	return FContentRangeSpan{*First, *Last};
 }
+
+bool RangeContinuesFile(const FString& ContentRange, int64 FileSize, int64 BodyLength, bool bCutShort)
+{
+	const std::optional<FContentRangeSpan> Span = SpanOfContentRange(ContentRange);
+	if (!Span || Span->First != FileSize)
+	{
+		return false;
+	}
+	const std::optional<int64> Total = TotalOfContentRange(ContentRange);
+	// Both ends are inclusive; compared without adding one, which a span ending at the
+	// largest number would overflow.
+	const int64 SpanLastIndex = Span->Last - Span->First;
+	const bool bLengthFits = bCutShort ? BodyLength - 1 <= SpanLastIndex : BodyLength - 1 == SpanLastIndex;
+	return bLengthFits && (!Total || Span->Last < *Total);
+}

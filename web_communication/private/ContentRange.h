@@ -25,3 +25,9 @@ struct FContentRangeSpan
 
 // Empty unless the value has the form "bytes first-last/..." with first <= last.
 std::optional<FContentRangeSpan> SpanOfContentRange(const FString& ContentRange);
+
+// Whether the answer continues a file of FileSize bytes: its span starts right at the
+// file's end, ends before the total (when the total is known) and is exactly as long
+// as the BodyLength bytes received, or at least as long when the transfer was cut
+// short (a cancel keeps what arrived of the span so far).
+bool RangeContinuesFile(const FString& ContentRange, int64 FileSize, int64 BodyLength, bool bCutShort = false);

@@ -12,6 +12,11 @@ enum class EDownloadWrite : uint8
 	AlreadyComplete,
 	// Not a 2xx answer: the file is left as it is.
 	NotWritten,
+	// A successful answer that cannot go into the file: a partial answer that is not
+	// the range at the file's end, a whole answer whose "Content-Range" names only a
+	// part, or a total smaller than the file. Nothing is written, and the download has
+	// failed: reporting it as done would hand the caller a corrupt file.
+	Refused,
 	// The body continues the file (a ranged answer, or an answer to a request that
 	// resumed nothing).
 	Append,
@@ -20,8 +25,15 @@ enum class EDownloadWrite : uint8
 	Replace,
 };
 
-// Decides by the answer, the "Range" the request sent and the file's current size.
+// A 2xx status: the only answers whose bodies are the resource's bytes.
+bool IsSuccessStatus(int32 StatusCode);
+
+// Decides by the answer, the "Range" the request sent and the file's current size,
+// for the answer's whole body.
 EDownloadWrite PlanDownloadWrite(const IHttpRequest* Request, const IHttpResponse& Response, const FString& FilePath);
+
+// The same for the first KeptLength bytes of a body that a cancel cut short.
+EDownloadWrite PlanCutShortDownloadWrite(const IHttpRequest* Request, const IHttpResponse& Response, const FString& FilePath, int64 KeptLength);
 
 // Carries out a plan: Append and Replace write Bytes, the others write nothing. False
 // when the file could not be opened or written, so the caller can keep the bytes.

@@ -8,13 +8,14 @@
 #include "WebComEvents.h"
 #include "WebCommunicationBPLibrary.h"
 
-#include <optional>
 #include <utility>
 
 // The ranged low-memory download: a one-byte size probe, then one request per chunk,
 // each appended to the file, all under the caller's request id. Whatever an answer
-// holds, the chain ends with exactly one event: the complete event (the file holds the
-// resource, or the server gave nothing the chain can use) or the failure event.
+// holds, the chain ends with exactly one event: the complete event or the failure
+// event. A complete event with a 2xx status always means that the file holds the whole
+// resource; an error status (a 416 for a file that is already complete, an error page)
+// is passed on as the complete event with that status.
 
 namespace
 {
@@ -29,6 +30,19 @@ namespace
 	{
 		QueueOnGameThread(FRequestCompleteEvent{
 			Object.target, TArray<FString>(), Response.GetAllHeaders(), Response.GetResponseCode(), TArray<uint8>(), Object.requestID});
+	}
+
+	// An answer that cannot take the chain on ends it. A successful one (no range, no
+	// usable total, the wrong bytes) leaves the file short of the resource: that is a
+	// failed download, not a complete one.
+	void EndChainUnfinished(const UCallback& Object, const IHttpResponse& Response)
+	{
+		if (IsSuccessStatus(Response.GetResponseCode()))
+		{
+			QueueOnGameThread(FNoResponseEvent::For(Object));
+			return;
+		}
+		QueueChainComplete(Object, Response);
 	}
 
 	// The request for the next range, made as a Blueprint would make it: the same URL,
@@ -55,13 +69,11 @@ namespace
 	}
 
 	// A chunk is a 206 that carries exactly the bytes its "Content-Range" names, starting
-	// at the file's end, of the total the chain aims at. Anything else (an empty 206, a
+	// at the file's end, of the total the probe reported. Anything else (an empty 206, a
 	// body that is not where it says, a total that changed) is no part of the resource.
 	bool IsNextChunk(const UCallback& Object, const FString& ContentRange, int64 Total, int64 FileSize, int64 BodyLength)
 	{
-		const std::optional<FContentRangeSpan> Span = SpanOfContentRange(ContentRange);
-		return BodyLength > 0 && Span && Span->First == FileSize && Span->Last - Span->First == BodyLength - 1 && Span->Last < Total
-			&& FMath::Max(Total, Object.chunkSize) == Object.totalFileSize;
+		return BodyLength > 0 && Total == Object.resourceTotal && RangeContinuesFile(ContentRange, FileSize, BodyLength);
 	}
 }
 
@@ -77,15 +89,28 @@ void UWebCommunicationRequestCompleteObject::OnChunkDownloadFinished(FHttpReques
 		QueueOnGameThread(FNoResponseEvent::For(*this));
 		return;
 	}
-	// No "Content-Range" (a server that ignores ranges), an unknown or zero total, no
-	// chunk length, an answer that is no partial content (a 416, an error page) or a file
-	// that already holds the resource: the chain ends here, and nothing is written.
 	const FString ContentRange = ContentRangeOf(*Response);
 	const int64 Total = ContentRange.IsEmpty() ? 0 : TotalOfContentRange(ContentRange).value_or(0);
 	const int64 FileSize = FPlatformFileManager::Get().GetPlatformFile().FileSize(*downloadFilePath);
-	if (Total < 1 || chunkSize < 1 || Response->GetResponseCode() != PartialContentStatus || FileSize >= Total)
+	if (Total >= 1 && FileSize >= Total)
 	{
-		QueueChainComplete(*this, *Response);
+		// The file holds the resource, or more than it: then it is not this resource.
+		if (FileSize == Total)
+		{
+			QueueChainComplete(*this, *Response);
+		}
+		else
+		{
+			EndChainUnfinished(*this, *Response);
+		}
+		return;
+	}
+	// No "Content-Range" (a server that ignores ranges), an unknown or zero total, no
+	// chunk length, an answer that is no partial content (a 416, an error page): the
+	// chain ends here, and nothing is written.
+	if (Total < 1 || chunkSize < 1 || Response->GetResponseCode() != PartialContentStatus)
+	{
+		EndChainUnfinished(*this, *Response);
 		return;
 	}
 
@@ -96,10 +121,11 @@ void UWebCommunicationRequestCompleteObject::OnChunkDownloadFinished(FHttpReques
 		UCallback* NextObject = CreateNextChunkRequest(*this, Request, Next);
 		if (!NextObject)
 		{
-			QueueChainComplete(*this, *Response);
+			QueueOnGameThread(FNoResponseEvent::For(*this));
 			return;
 		}
 		NextObject->totalFileSize = FMath::Max(Total, chunkSize);
+		NextObject->resourceTotal = Total;
 		if (!ExecuteOnTarget(std::move(Next)))
 		{
 			QueueOnGameThread(FNoResponseEvent::For(*this));
@@ -111,7 +137,7 @@ void UWebCommunicationRequestCompleteObject::OnChunkDownloadFinished(FHttpReques
 	const int64 BodyLength = Body.Num();
 	if (!IsNextChunk(*this, ContentRange, Total, FMath::Max<int64>(FileSize, 0), BodyLength))
 	{
-		QueueChainComplete(*this, *Response);
+		EndChainUnfinished(*this, *Response);
 		return;
 	}
 	// The file is closed before the next request reads its size.
@@ -135,6 +161,7 @@ void UWebCommunicationRequestCompleteObject::OnChunkDownloadFinished(FHttpReques
 		return;
 	}
 	NextObject->totalFileSize = totalFileSize;
+	NextObject->resourceTotal = resourceTotal;
 	NextObject->rangeStart = FMath::Max<int64>(rangeStart + BodyLength, 0);
 	if (!ExecuteOnTarget(std::move(Next)))
 	{

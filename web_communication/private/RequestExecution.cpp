@@ -2,6 +2,8 @@
 
 #include "DecimalText.h"
 #include "HttpModule.h"
+#include "RunningRequests.h"
+#include "TruncateUploadedFileThread.h"
 #include "WebCommunicationBPLibrary.h"
 #include "WebCommunicationRequestCompleteObject.h"
 
@@ -23,6 +25,8 @@ namespace
 		FCompletionHandler Completion = nullptr;
 		// Null: the request reports no progress, and so cannot be cancelled.
 		FProgressHandler Progress = nullptr;
+		// What a cancel keeps of the body received so far.
+		ECancelledBody CancelKeeps = ECancelledBody::Drop;
 	};
 
 	void setupGetRequest(const FhttpRequest& Description, IHttpRequest& Request)
@@ -75,7 +79,7 @@ namespace
 				Request->SetHeader(TEXT("Range"), ResumeRangeValue(Object.rangeStart));
 			}
 			applyRequestHeaders(Target, Description, *Request);
-			return FRequestHandlers{&UCallback::OnRequestFinished, &UCallback::OnTransferProgress};
+			return FRequestHandlers{&UCallback::OnRequestFinished, &UCallback::OnTransferProgress, ECancelledBody::Keep};
 		case EHTTPWebComRequestType::GETLowRamDownload:
 			setupGetRequest(Description, *Request);
 			Request->SetHeader(TEXT("Range"), ChunkRangeValue(Object.rangeStart, Object.chunkSize, Object.totalFileSize));
@@ -84,7 +88,7 @@ namespace
 		case EHTTPWebComRequestType::POST:
 			setupPostFormRequest(Description, *Request);
 			applyRequestHeaders(Target, Description, *Request);
-			return FRequestHandlers{&UCallback::OnRequestFinished, &UCallback::OnTransferProgress};
+			return FRequestHandlers{&UCallback::OnRequestFinished, &UCallback::OnTransferProgress, ECancelledBody::Keep};
 		case EHTTPWebComRequestType::INDIVIDUAL:
 			// No "Content-Type" of its own, and no progress handler.
 			Request->SetVerb(Description.verb);
@@ -163,6 +167,8 @@ void UWebCommunicationBPLibrary::ExecuteRequestBatch(TArray<FhttpRequest> descri
 		{
 			Request->OnRequestProgress().BindUObject(Object, Handlers->Progress);
 		}
+		// From here until its restore has run, a streamed upload's file is busy.
+		TrackRunningRequest(*Object, Request, Handlers->CancelKeeps, IsPreparedStreamedUpload(Description) ? Description.filePath : FString());
 		// The engine keeps a started request alive until its completion has run. A
 		// request it refuses to send (a header value holding CR or LF, a malformed URL)
 		// completes unconnected, which ends in the failure event.

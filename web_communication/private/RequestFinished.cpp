@@ -28,9 +28,8 @@ namespace
 	// Puts a completed download's body into its file and gives the event's arguments:
 	// the body's text lines (none when the file was already complete), and its bytes only
 	// when the file could not take them, so that nothing is lost silently.
-	FResponseEventArgs StoreDownloadedBody(const FString& FilePath, const IHttpRequest* Request, const IHttpResponse& Response)
+	FResponseEventArgs StoreDownloadedBody(const FString& FilePath, EDownloadWrite Plan, const IHttpResponse& Response)
 	{
-		const EDownloadWrite Plan = PlanDownloadWrite(Request, Response, FilePath);
 		FResponseEventArgs Args = readResponseEventArgsWithoutBytes(Response);
 		if (Plan == EDownloadWrite::AlreadyComplete)
 		{
@@ -52,7 +51,8 @@ namespace
 		{
 			return;
 		}
-		WriteDownloadBytes(Object.downloadFilePath, Content, PlanDownloadWrite(Request, *Response, Object.downloadFilePath));
+		WriteDownloadBytes(
+			Object.downloadFilePath, Content, PlanCutShortDownloadWrite(Request, *Response, Object.downloadFilePath, Content.Num()));
 	}
 }
 
@@ -79,7 +79,18 @@ void UWebCommunicationRequestCompleteObject::OnRequestFinished(FHttpRequestPtr R
 		QueueOnGameThread(MakeFileInfoEvent(*this, *Response));
 		return;
 	}
-	FResponseEventArgs Args =
-		downloadFilePath.IsEmpty() ? readResponseEventArgs(*Response) : StoreDownloadedBody(downloadFilePath, Request.Get(), *Response);
-	QueueOnGameThread(FRequestCompleteEvent{target, std::move(Args.data), std::move(Args.header), Args.statusCode, std::move(Args.byteData), requestID});
+	if (downloadFilePath.IsEmpty())
+	{
+		QueueOnGameThread(FRequestCompleteEvent::For(*this, readResponseEventArgs(*Response)));
+		return;
+	}
+	const EDownloadWrite Plan = PlanDownloadWrite(Request.Get(), *Response, downloadFilePath);
+	if (Plan == EDownloadWrite::Refused)
+	{
+		// A successful answer that the file cannot take: the download failed, and the
+		// file keeps what it held for a later resume.
+		QueueOnGameThread(FNoResponseEvent::For(*this));
+		return;
+	}
+	QueueOnGameThread(FRequestCompleteEvent::For(*this, StoreDownloadedBody(downloadFilePath, Plan, *Response)));
 }

@@ -30,12 +30,17 @@ bool BeginProgressCallback(UWebCommunicationRequestCompleteObject& Object, const
 	}
 	QueueOnGameThread(FCancelRequestTask{Request});
 	Target->CancelledRequestIds.Remove(Object.requestID);
-	const FHttpResponsePtr Response = Request->GetResponse();
+	KeepBodySoFar(Object, *Request, WhatToKeep);
+	return false;
+}
+
+void KeepBodySoFar(UWebCommunicationRequestCompleteObject& Object, const IHttpRequest& Request, ECancelledBody WhatToKeep)
+{
+	const FHttpResponsePtr Response = Request.GetResponse();
 	if (WhatToKeep == ECancelledBody::Keep && Response)
 	{
 		Object.cancelledContent = Response->GetContent();
 	}
-	return false;
 }
 
 void SampleTransferSpeed(UWebCommunicationRequestCompleteObject& Object, int64 SampleBytes, int64 NowTicks)

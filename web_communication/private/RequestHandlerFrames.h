@@ -25,6 +25,10 @@ enum class ECancelledBody : uint8
 // it runs, and the body so far is kept as asked.
 bool BeginProgressCallback(UWebCommunicationRequestCompleteObject& Object, const FHttpRequestPtr& Request, ECancelledBody WhatToKeep);
 
+// The part of a cancel that concerns the body: with Keep, the body received so far
+// becomes cancelledContent. Whoever cancels calls it before the cancel takes effect.
+void KeepBodySoFar(UWebCommunicationRequestCompleteObject& Object, const IHttpRequest& Request, ECancelledBody WhatToKeep);
+
 // The speed sample of the download progress handlers at NowTicks (date-time ticks of
 // 100 ns) with SampleBytes received: once a second or more has passed since the last
 // sample, megabitPerSecond becomes the megabits received in between. The first sample

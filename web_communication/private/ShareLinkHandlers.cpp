@@ -18,12 +18,6 @@ namespace
 
 	constexpr float BytesPerMegabyte = 1048576.0f;
 
-	void QueueComplete(const UCallback& Object, FResponseEventArgs Args)
-	{
-		QueueOnGameThread(FRequestCompleteEvent{
-			Object.target, std::move(Args.data), std::move(Args.header), Args.statusCode, std::move(Args.byteData), Object.requestID});
-	}
-
 	// The follow-up: a plain GET of the link with no headers of its own, under the
 	// caller's id, on the communication target. False when it cannot be started.
 	bool StartFollowUp(const UCallback& First, const FString& Link)
@@ -82,14 +76,14 @@ void UWebCommunicationRequestCompleteObject::onShareLinkRequestFinished(FHttpReq
 	// answered with the file itself.
 	if (shareLinkStep != 1 || Args.data.IsEmpty())
 	{
-		QueueComplete(*this, std::move(Args));
+		QueueOnGameThread(FRequestCompleteEvent::For(*this, std::move(Args)));
 		return;
 	}
 	// The page's last non-empty line carries the link.
 	const FString Link = ParseSharePage(Args.data.Last(), Request ? Request->GetURL() : request.url);
 	if (Link.EndsWith(TEXT("confirm=")))
 	{
-		QueueComplete(*this, std::move(Args));
+		QueueOnGameThread(FRequestCompleteEvent::For(*this, std::move(Args)));
 		return;
 	}
 	// A page may point anywhere; only http and https links are fetched. Anything else

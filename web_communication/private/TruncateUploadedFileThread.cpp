@@ -2,7 +2,6 @@
 
 #include "HAL/PlatformFile.h"
 #include "HAL/PlatformFilemanager.h"
-#include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/Paths.h"
 #include "UploadBoundary.h"
@@ -20,7 +19,6 @@ FWebComTruncateUploadedFileThread& FWebComTruncateUploadedFileThread::Get()
 {
 	if (!Instance)
 	{
-		// Never destroyed: its thread lives until the process ends.
 		Instance = new FWebComTruncateUploadedFileThread();
 		Instance->Start(TEXT("FWebComTruncateUploadedFileThread"));
 	}
@@ -49,11 +47,7 @@ bool FWebComTruncateUploadedFileThread::IsPending(const FString& Path) const
 
 void FWebComTruncateUploadedFileThread::Process(FUploadRestoreJob& Job)
 {
-	const double SecondsToWait = Job.dueSeconds - FPlatformTime::Seconds();
-	if (SecondsToWait > 0.0)
-	{
-		FPlatformProcess::Sleep(float(SecondsToWait));
-	}
+	WaitUnlessStopping(Job.dueSeconds - FPlatformTime::Seconds());
 	if (Job.requestType == EHTTPWebComRequestType::PUT_STREAM_MP)
 	{
 		// A file shorter than the recorded size, or one whose bytes there are no longer
@@ -72,11 +66,16 @@ void FWebComTruncateUploadedFileThread::Process(FUploadRestoreJob& Job)
 	pendingUploadFiles.RemoveSingle(Job.filePath);
 }
 
-void QueueUploadRestore(const FhttpRequest& Upload)
+bool IsPreparedStreamedUpload(const FhttpRequest& Upload)
 {
 	const bool bStreamedMultipart =
 		Upload.requestType == EHTTPWebComRequestType::PUT_STREAM_MP || Upload.requestType == EHTTPWebComRequestType::PUT_STREAM_COPY;
-	if (!bStreamedMultipart || Upload.filePath.IsEmpty() || Upload.originalFileSize <= 0)
+	return bStreamedMultipart && !Upload.filePath.IsEmpty() && Upload.originalFileSize > 0;
+}
+
+void QueueUploadRestore(const FhttpRequest& Upload)
+{
+	if (!IsPreparedStreamedUpload(Upload))
 	{
 		return;
 	}

@@ -29,6 +29,8 @@ public:
 	static FWebComTruncateUploadedFileThread& Get();
 	// Null until the first restore was queued.
 	static FWebComTruncateUploadedFileThread* Find();
+	// At shutdown: returns once every queued restore has run and the thread has ended.
+	static void Shutdown() { StopAndDestroyWorker(Instance); }
 
 	// Lists the file, then queues its restore: the worker can never unlist it first.
 	void QueueRestore(FUploadRestoreJob Job);
@@ -48,10 +50,13 @@ private:
 	static FWebComTruncateUploadedFileThread* Instance;
 };
 
+// A PUT_STREAM_MP or PUT_STREAM_COPY description that the upload builder prepared: it
+// recorded the streamed file and a size above 0.
+bool IsPreparedStreamedUpload(const FhttpRequest& Upload);
+
 // The completion handler's hand-off, for every finished request whatever its outcome:
-// a PUT_STREAM_MP or PUT_STREAM_COPY description that the upload builder prepared (it
-// recorded the streamed file and a size above 0) gets its restore queued. Any other
-// description is ignored. Game thread only.
+// a prepared streamed upload gets its restore queued. Any other description is ignored.
+// Game thread only.
 void QueueUploadRestore(const FhttpRequest& Upload);
 
 // The upload builder's and the repair's pending-file test: false while no restore was

@@ -3,6 +3,7 @@
 // 56 bytes of the file are read.
 #include "HAL/FileManager.h"
 #include "Math/UnrealMathUtility.h"
+#include "RunningRequests.h"
 #include "TruncateUploadedFileThread.h"
 #include "UploadBoundary.h"
 #include "WebComFilePaths.h"
@@ -93,8 +94,11 @@ bool UWebCommunicationBPLibrary::repairFileAfterUpload(EHTTPWebComFileUpload Dir
 	int64 OriginalFileSize = 0;
 	searchUploadLeftovers(DirectoryType, filePath, bFound, OriginalFileSize);
 	const FString Path = ResolveFilePath(DirectoryType, filePath);
-	// A file whose restore is still to come belongs to the restore worker. Elsewhere the
-	// cut is made only where the boundary for that size begins, so a delimiter line whose
-	// number does not match its place never cuts into the file's own bytes.
-	return bFound && !IsUploadRestorePending(Path) && CutClosingBoundary(Path, OriginalFileSize);
+	// A file that a streamed upload is still sending, or whose restore is still to come,
+	// is busy: cutting its boundary would cut the body under the transfer, and the restore
+	// worker puts the file right itself. Elsewhere the cut is made only where the boundary
+	// for that size begins, so a delimiter line whose number does not match its place
+	// never cuts into the file's own bytes.
+	const bool bBusy = IsFileBeingStreamed(Path) || IsUploadRestorePending(Path);
+	return bFound && !bBusy && CutClosingBoundary(Path, OriginalFileSize);
 }

@@ -98,6 +98,12 @@ FResponseEventArgs readResponseEventArgs(const IHttpResponse& Response)
 	return Args;
 }
 
+FRequestCompleteEvent FRequestCompleteEvent::For(const UWebCommunicationRequestCompleteObject& Object, FResponseEventArgs Args)
+{
+	return FRequestCompleteEvent{
+		Object.target, std::move(Args.data), std::move(Args.header), Args.statusCode, std::move(Args.byteData), Object.requestID};
+}
+
 void FRequestCompleteEvent::Run() const
 {
 	broadcastComplete(target.Get(), data, header, statusCode, byteData, requestID);

@@ -47,6 +47,8 @@ struct FRequestCompleteEvent
 	TArray<uint8> byteData;
 	FString requestID;
 
+	// The complete event of Object's request with the arguments of its answer.
+	static FRequestCompleteEvent For(const UWebCommunicationRequestCompleteObject& Object, FResponseEventArgs Args);
 	void Run() const;
 };
 

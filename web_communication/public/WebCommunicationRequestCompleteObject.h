@@ -17,6 +17,9 @@ class UWebCommunicationRequestCompleteObject : public UObject
 public:
 	// Total size of a ranged download as the server reported it; 0 until known.
 	int64 totalFileSize = 0;
+	// The resource's length as the size probe of a ranged download reported it; every
+	// chunk must name the same (totalFileSize may have been raised to the chunk length).
+	int64 resourceTotal = 0;
 	// Bytes per range of a ranged download.
 	int64 chunkSize = 0;
 	// Byte offset at which the next transfer resumes or the next range starts.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace
 {
@@ -183,6 +184,97 @@ TEST_F(DownloadToFileTest, AnUnknownTotalWritesTheBody)
 	const FCompleteCall& Complete = Download("/unknown-total", EResume::E_RESUME);
 	EXPECT_EQ(ReadNative(TEXT("dl.bin")), "0123456789");
 	EXPECT_EQ(Lines(Complete.data), (std::vector<std::string>{"56789"}));
+}
+
+// The issue a resume must never turn into success: a server that answers the resume of
+// a 1 MiB part of a 10 MiB resource with the whole resource as a 206. Appended, it would
+// make an 11 MiB file; it is not written, and the download fails.
+TEST_F(DownloadToFileTest, AResumeAnsweredWithTheWholeResourceAsAPartFails)
+{
+	constexpr uint64_t Size = 10 * 1048576;
+	const std::string Part = SyntheticBytes(0, 1048576);
+	Server.Handle("/lying", [](const FRecordedRequest& Request, FResponseWriter& Writer) {
+		Writer.SendAnswer(Request, 206, {{"Content-Range", "bytes 0-10485759/10485760"}}, SyntheticBytes(0, Size));
+	});
+	WriteNative(TEXT("dl.bin"), Part);
+	const FCompleteCall& Complete = Download("/lying", EResume::E_RESUME);
+	EXPECT_EQ(Received()[0].Header("Range"), "bytes=1048576-");
+	EXPECT_EQ(Complete.statusCode, 500);
+	EXPECT_EQ(Lines(Complete.data), (std::vector<std::string>{"No Response"}));
+	EXPECT_TRUE(Complete.byteData.IsEmpty());
+	EXPECT_TRUE(ReadNative(TEXT("dl.bin")) == Part) << "the part in the file was changed";
+}
+
+// A successful answer is written only where it fits the file: a part right at the file's
+// end, exactly as long as its span says, within its total; a whole answer in place of
+// the file. Anything else fails the download and leaves the file as it was.
+TEST_F(DownloadToFileTest, OnlyAnswersThatContinueTheFileAreWritten)
+{
+	const std::string Resource = SyntheticBytes(0, 1500);
+	const struct
+	{
+		const char* Name;
+		int Status;
+		std::string ContentRange;
+		std::string Body;
+		// Empty: the download fails and the file keeps its 1000 bytes.
+		std::optional<std::string> FileAfter;
+	} Cases[] = {
+		{"the whole resource as a part", 206, "bytes 0-1499/1500", Resource, std::nullopt},
+		{"a part inside the file", 206, "bytes 500-1499/1500", Resource.substr(500), std::nullopt},
+		{"a part past the file's end", 206, "bytes 1200-1499/1500", Resource.substr(1200), std::nullopt},
+		{"a body shorter than its span", 206, "bytes 1000-1499/1500", Resource.substr(1000, 300), std::nullopt},
+		{"a body longer than its span", 206, "bytes 1000-1299/1500", Resource.substr(1000), std::nullopt},
+		{"a span past its total", 206, "bytes 1000-1599/1500", Resource.substr(1000) + std::string(100, 'x'), std::nullopt},
+		{"an empty part", 206, "bytes 1000-1499/1500", "", std::nullopt},
+		{"a part that names no span", 206, "", Resource.substr(1000), std::nullopt},
+		{"a total smaller than the file", 206, "bytes */900", "", std::nullopt},
+		{"a whole answer that names a part", 200, "bytes 1000-1499/1500", Resource.substr(1000), std::nullopt},
+		{"the part at the file's end", 206, "bytes 1000-1499/1500", Resource.substr(1000), Resource},
+		{"a shorter part at the file's end", 206, "bytes 1000-1199/1500", Resource.substr(1000, 200), Resource.substr(0, 1200)},
+		{"a whole answer with its whole span", 200, "bytes 0-1499/1500", Resource, Resource},
+		{"a whole answer with a range but no span", 200, "bytes */1500", Resource, Resource},
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Recorder->Completes.clear();
+		WriteNative(TEXT("dl.bin"), Resource.substr(0, 1000));
+		FHeaderLines Headers;
+		if (!Case.ContentRange.empty())
+		{
+			Headers.emplace_back("Content-Range", Case.ContentRange);
+		}
+		Server.SetPage("/answer", Case.Status, Case.Body, Headers);
+		const FCompleteCall& Complete = Download("/answer", EResume::E_RESUME);
+		EXPECT_TRUE(Complete.byteData.IsEmpty());
+		if (Case.FileAfter)
+		{
+			EXPECT_EQ(Complete.statusCode, Case.Status);
+			EXPECT_TRUE(ReadNative(TEXT("dl.bin")) == *Case.FileAfter) << "the file is not what the answer continues it to";
+		}
+		else
+		{
+			EXPECT_EQ(Complete.statusCode, 500);
+			EXPECT_EQ(Lines(Complete.data), (std::vector<std::string>{"No Response"}));
+			EXPECT_TRUE(ReadNative(TEXT("dl.bin")) == Resource.substr(0, 1000)) << "the part in the file was changed";
+		}
+	}
+}
+
+// A download that resumed nothing asked for the whole resource; a 206 to it is written
+// only when it is the resource's start.
+TEST_F(DownloadToFileTest, APartialAnswerToAFreshDownloadMustStartTheResource)
+{
+	const std::string Resource = SyntheticBytes(0, 1500);
+	Server.SetPage("/start", 206, Resource.substr(0, 500), {{"Content-Range", "bytes 0-499/1500"}});
+	EXPECT_EQ(Download("/start", EResume::E_OVERWRITE).statusCode, 206);
+	EXPECT_TRUE(ReadNative(TEXT("dl.bin")) == Resource.substr(0, 500));
+
+	Recorder->Completes.clear();
+	Server.SetPage("/middle", 206, Resource.substr(500, 500), {{"Content-Range", "bytes 500-999/1500"}});
+	EXPECT_EQ(Download("/middle", EResume::E_OVERWRITE).statusCode, 500);
+	EXPECT_FALSE(ExistsNative(TEXT("dl.bin")));
 }
 
 // The file's place was taken by something that cannot be opened for writing: the bytes

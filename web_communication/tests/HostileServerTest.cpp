@@ -67,19 +67,24 @@ TEST_F(HostileServerTest, EveryBrokenAnswerEndsInOneEvent)
 	}
 }
 
-// Downloads into a file with range answers that make no sense: nothing breaks, one event.
+// Downloads into a file with range answers that make no sense: nothing breaks, one event,
+// and a 206 that cannot continue the file fails the download without touching it.
 TEST_F(HostileServerTest, NonsenseContentRangesOfADownloadEndInOneEvent)
 {
 	const struct
 	{
 		const char* ContentRange;
+		int Status;
 		std::string Expected;
 	} Cases[] = {
-		{"bytes 4-7/99999999999999999999999999", "part1234"},
-		{"bytes 4-7/-5", "part"},
-		{"bytes 4-7/", "part1234"},
-		{"/", "part1234"},
-		{"garbage", "part1234"},
+		{"bytes 4-7/99999999999999999999999999", 206, "part1234"},
+		{"bytes 4-7/-5", 500, "part"},
+		{"bytes 4-7/", 206, "part1234"},
+		{"/", 500, "part"},
+		{"garbage", 500, "part"},
+		{"bytes 4-99999999999999999999999999/99999999999999999999999999", 500, "part"},
+		{"bytes 4-3/10", 500, "part"},
+		{"bytes -4-7/10", 500, "part"},
 	};
 	for (const auto& Case : Cases)
 	{
@@ -88,7 +93,7 @@ TEST_F(HostileServerTest, NonsenseContentRangesOfADownloadEndInOneEvent)
 		Server.SetPage("/range", 206, "1234", {{"Content-Range", Case.ContentRange}});
 		Execute(CreateDownload(Url("/range"), EHTTPWebComFileDownloadResumeType::E_RESUME, TEXT("dl.bin")));
 		ASSERT_TRUE(WaitUntilFinished());
-		EXPECT_EQ(OnlyComplete().statusCode, 206) << Case.ContentRange;
+		EXPECT_EQ(OnlyComplete().statusCode, Case.Status) << Case.ContentRange;
 		EXPECT_EQ(ReadNative(TEXT("dl.bin")), Case.Expected) << Case.ContentRange;
 	}
 }

@@ -142,7 +142,10 @@ TEST_F(RangedDownloadTest, AResumedChainStartsAtTheFilesEnd)
 	EXPECT_EQ(ReadNative(TEXT("dl.bin")), SyntheticBytes(0, 12));
 }
 
-// The probe's answer alone ends these chains, and nothing is written.
+// The probe's answer alone ends these chains, and nothing is written. Only a file that
+// already holds the resource makes that a complete download; a server that ignores
+// ranges, an unknown total or no chunk length leave the file short of the resource,
+// and the chain fails.
 TEST_F(RangedDownloadTest, TheProbeEndsChainsThatHaveNothingToFetch)
 {
 	Server.Handle("/twelve", Ranged(SyntheticResource(12)));
@@ -150,6 +153,7 @@ TEST_F(RangedDownloadTest, TheProbeEndsChainsThatHaveNothingToFetch)
 	Server.Handle("/unknown-total", [](const FRecordedRequest& Request, FResponseWriter& Writer) {
 		Writer.SendAnswer(Request, 206, {{"Content-Range", "bytes 0-0/*"}}, SyntheticBytes(0, 1));
 	});
+	Server.Handle("/shorter", Ranged(SyntheticResource(8)));
 	struct FCase
 	{
 		const char* Name;
@@ -161,9 +165,11 @@ TEST_F(RangedDownloadTest, TheProbeEndsChainsThatHaveNothingToFetch)
 	};
 	const std::string Complete = SyntheticBytes(0, 12);
 	for (const FCase& Case : {FCase{"already complete", "/twelve", EResume::E_RESUME, 4, 206, Complete},
-			 FCase{"chunk size 0", "/twelve", EResume::E_OVERWRITE, 0, 206, std::nullopt},
-			 FCase{"server ignores ranges", "/ignoring", EResume::E_OVERWRITE, 4, 200, std::nullopt},
-			 FCase{"total of *", "/unknown-total", EResume::E_OVERWRITE, 4, 206, std::nullopt}})
+			 FCase{"already complete, chunk size 0", "/twelve", EResume::E_RESUME, 0, 206, Complete},
+			 FCase{"a file longer than the resource", "/shorter", EResume::E_RESUME, 4, 500, Complete},
+			 FCase{"chunk size 0", "/twelve", EResume::E_OVERWRITE, 0, 500, std::nullopt},
+			 FCase{"server ignores ranges", "/ignoring", EResume::E_OVERWRITE, 4, 500, std::nullopt},
+			 FCase{"total of *", "/unknown-total", EResume::E_OVERWRITE, 4, 500, std::nullopt}})
 	{
 		SCOPED_TRACE(Case.Name);
 		std::filesystem::remove(Native(TEXT("dl.bin")));
@@ -174,22 +180,30 @@ TEST_F(RangedDownloadTest, TheProbeEndsChainsThatHaveNothingToFetch)
 		const size_t Before = Received().size();
 		Recorder->Completes.clear();
 		const FCompleteCall& Done = RunChain(Case.Path, Case.Action, Case.ChunkSize);
-		EXPECT_EQ(Done.statusCode, Case.Status);
-		EXPECT_TRUE(Done.data.IsEmpty());
+		if (Case.Status == 500)
+		{
+			ExpectNoResponse(Done);
+		}
+		else
+		{
+			EXPECT_EQ(Done.statusCode, Case.Status);
+			EXPECT_TRUE(Done.data.IsEmpty());
+		}
 		EXPECT_TRUE(Done.byteData.IsEmpty());
 		EXPECT_EQ(Received().size(), Before + 1) << "only the probe";
 		EXPECT_EQ(Received().back().Header("Range"), "bytes=0-0");
 		EXPECT_EQ(ExistsNative(TEXT("dl.bin")), Case.FileBefore.has_value());
 		if (Case.FileBefore)
 		{
-			EXPECT_TRUE(ReadNative(TEXT("dl.bin")) == *Case.FileBefore) << "the complete file was changed";
+			EXPECT_TRUE(ReadNative(TEXT("dl.bin")) == *Case.FileBefore) << "the file was changed";
 		}
 	}
 }
 
 // An answer to a chunk request that is not exactly the next bytes of the resource is
-// never written and never loops: the chain ends with that answer's status.
-TEST_F(RangedDownloadTest, AnswersThatAreNoChunkEndTheChainWithTheirStatus)
+// never written and never loops. A successful one fails the chain, since the file is
+// short of the resource; an error status ends it with that status.
+TEST_F(RangedDownloadTest, AnswersThatAreNoChunkEndTheChain)
 {
 	struct FCase
 	{
@@ -203,11 +217,14 @@ TEST_F(RangedDownloadTest, AnswersThatAreNoChunkEndTheChainWithTheirStatus)
 			 FCase{"an error page with a range", 500, SpanOf(0, 4, "12"), "oops!"},
 			 FCase{"a wrong start", 206, SpanOf(3, 7, "12"), SyntheticBytes(3, 5)},
 			 FCase{"a total that changed", 206, SpanOf(0, 4, "100"), Five},
+			 FCase{"a total that shrank", 206, SpanOf(0, 4, "5"), Five},
 			 FCase{"more bytes than the range names", 206, SpanOf(0, 4, "12"), Five + "x"},
 			 FCase{"a negative total", 206, SpanOf(0, 4, "-12"), Five},
 			 FCase{"an enormous total", 206, SpanOf(0, 4, "99999999999999999999999"), Five},
 			 FCase{"a range past the total", 206, SpanOf(10, 14, "12"), Five},
-			 FCase{"a malformed range", 206, "bytes 0-x/12", Five}})
+			 FCase{"a malformed range", 206, "bytes 0-x/12", Five},
+			 FCase{"a whole answer", 200, "", SyntheticBytes(0, 12)},
+			 FCase{"a whole answer with a range", 200, SpanOf(0, 4, "12"), Five}})
 	{
 		SCOPED_TRACE(Case.Name);
 		const std::string Path = std::string("/case-") + std::to_string(Received().size());
@@ -218,17 +235,65 @@ TEST_F(RangedDownloadTest, AnswersThatAreNoChunkEndTheChainWithTheirStatus)
 				Honest(Request, Writer);
 				return;
 			}
-			Writer.SendAnswer(Request, Case.Status, {{"Content-Range", Case.ContentRange}}, Case.Body);
+			FHeaderLines Headers;
+			if (!Case.ContentRange.empty())
+			{
+				Headers.emplace_back("Content-Range", Case.ContentRange);
+			}
+			Writer.SendAnswer(Request, Case.Status, Headers, Case.Body);
 		});
 		std::filesystem::remove(Native(TEXT("dl.bin")));
 		const size_t Before = Received().size();
 		Recorder->Completes.clear();
 		const FCompleteCall& Done = RunChain(Path, EResume::E_OVERWRITE, 4);
-		EXPECT_EQ(Done.statusCode, Case.Status);
-		EXPECT_EQ(Done.requestID, ChainId);
+		if (Case.Status / 100 == 2)
+		{
+			ExpectNoResponse(Done);
+		}
+		else
+		{
+			EXPECT_EQ(Done.statusCode, Case.Status);
+			EXPECT_EQ(Done.requestID, ChainId);
+		}
 		EXPECT_EQ(Received().size(), Before + 2) << "the probe and the one chunk request";
 		EXPECT_FALSE(ExistsNative(TEXT("dl.bin")) && !ReadNative(TEXT("dl.bin")).empty()) << "nothing of the answer is in the file";
 	}
+}
+
+// The issue's lying server against a resumed chain: a 1 MiB part of a 10 MiB resource,
+// every chunk request answered with the whole resource as a 206. Nothing is written and
+// the chain fails; it never reports the 1 MiB file as complete.
+TEST_F(RangedDownloadTest, AChainAnsweredWithTheWholeResourceAsAPartFails)
+{
+	constexpr uint64_t Size = 10 * 1048576;
+	const std::string Part = SyntheticBytes(0, 1048576);
+	const FRequestHandler Honest = Ranged(SyntheticResource(Size));
+	Server.Handle("/lying", [Honest](const FRecordedRequest& Request, FResponseWriter& Writer) {
+		if (Request.Header("Range") == "bytes=0-0")
+		{
+			Honest(Request, Writer);
+			return;
+		}
+		Writer.SendAnswer(Request, 206, {{"Content-Range", "bytes 0-10485759/10485760"}}, SyntheticBytes(0, Size));
+	});
+	WriteNative(TEXT("dl.bin"), Part);
+	ExpectNoResponse(RunChain("/lying", EResume::E_RESUME, 1048575));
+	EXPECT_EQ(Ranges(), (std::vector<std::string>{"bytes=0-0", "bytes=1048576-2097151"}));
+	EXPECT_TRUE(ReadNative(TEXT("dl.bin")) == Part) << "the part in the file was changed";
+}
+
+// A resource smaller than the chunk: the chain still holds every chunk to the total of
+// the probe, so a shrunken resource cannot pass for a complete one.
+TEST_F(RangedDownloadTest, AChunkMustNameTheTotalOfTheProbeAlsoBelowTheChunkSize)
+{
+	const FRequestHandler Probe = Ranged(SyntheticResource(100));
+	const FRequestHandler Shrunk = Ranged(SyntheticResource(60));
+	Server.Handle("/shrinking", [Probe, Shrunk](const FRecordedRequest& Request, FResponseWriter& Writer) {
+		(Request.Header("Range") == "bytes=0-0" ? Probe : Shrunk)(Request, Writer);
+	});
+	ExpectNoResponse(RunChain("/shrinking", EResume::E_OVERWRITE, 4096));
+	EXPECT_EQ(Ranges(), (std::vector<std::string>{"bytes=0-0", "bytes=0-4096"}));
+	EXPECT_FALSE(ExistsNative(TEXT("dl.bin")) && !ReadNative(TEXT("dl.bin")).empty());
 }
 
 // A connection that drops in the middle of a chunk fails the chain and keeps none of

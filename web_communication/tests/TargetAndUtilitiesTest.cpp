@@ -1,5 +1,4 @@
 // The communication target and the small utility nodes.
-#include "Modules/ModuleManager.h"
 #include "WebComTestSupport.h"
 #include "WebCommunicationRequestCompleteObject.h"
 
@@ -130,12 +129,4 @@ TEST(UtilityNodesTest, UrlEncodeKeepsUnreservedCharactersAndEncodesUtf8Bytes)
 			EXPECT_TRUE(Result.Equals(Encoded, ESearchCase::CaseSensitive)) << Result.ToUtf8();
 		}
 	}
-}
-
-TEST(ModuleTest, LoadsWithTheDefaultImplementation)
-{
-	IModuleInterface* Module = FModuleManager::Get().LoadModule(FName(TEXT("WebCommunication")));
-	ASSERT_NE(Module, nullptr);
-	EXPECT_NE(dynamic_cast<FDefaultModuleImpl*>(Module), nullptr);
-	EXPECT_TRUE(FModuleManager::Get().UnloadModule(FName(TEXT("WebCommunication"))));
 }

@@ -133,6 +133,46 @@ TEST_F(TransferProgressTest, CancelStopsADownloadWhoseReceivedPartIsKeptAndResum
 	EXPECT_EQ(ReadNative(TEXT("dl.bin")), Resource);
 }
 
+// A cancelled resume keeps what arrived of its part only where the part continues the
+// file; a part from elsewhere is not kept.
+TEST_F(TransferProgressTest, ACancelledResumeKeepsOnlyAPartThatContinuesTheFile)
+{
+	for (const int First : {4, 0})
+	{
+		SCOPED_TRACE(First);
+		Recorder->Completes.clear();
+		const std::string Path = "/part-from-" + std::to_string(First);
+		Server.Handle(Path, [this, First](const FRecordedRequest&, FResponseWriter& Writer) {
+			const std::string Span = "bytes " + std::to_string(First) + "-" + std::to_string(First + 2999) + "/" + std::to_string(First + 3000);
+			// The second piece brings the cancelling callback; the third never goes out.
+			Writer.SendHead(206, {{"Content-Range", Span}, {"Content-Length", "3000"}});
+			Writer.Send(std::string(1000, 'x'));
+			if (Gate->Pass())
+			{
+				Writer.Send(std::string(1000, 'y'));
+			}
+		});
+		WriteNative(TEXT("dl.bin"), "part");
+		const FString Id = FString::FromUtf8(Path);
+		Execute(CreateDownload(Url(Path), EHTTPWebComFileDownloadResumeType::E_RESUME, TEXT("dl.bin"), Id));
+		ASSERT_TRUE(WaitForReceived(4 + 1000));
+		Cancel(Id);
+		Gate->Release();
+		ASSERT_TRUE(WaitUntilFinished());
+		EXPECT_EQ(OnlyComplete().statusCode, 500);
+		const std::string File = ReadNative(TEXT("dl.bin"));
+		if (First == 4)
+		{
+			EXPECT_GE(File.size(), 4u + 1000u);
+			EXPECT_EQ(File.substr(0, 1004), "part" + std::string(1000, 'x'));
+		}
+		else
+		{
+			EXPECT_EQ(File, "part");
+		}
+	}
+}
+
 // An error page that is cancelled part way is not kept: it belongs in no download file.
 TEST_F(TransferProgressTest, ACancelledErrorAnswerIsNotKept)
 {

@@ -1,5 +1,7 @@
 // searchUploadLeftovers and repairFileAfterUpload, called by name as a Blueprint does,
 // on files made by hand and on a file left by a streamed upload whose restore never ran.
+#include "MidBodyHoldingServer.h"
+#include "Testing/GameThreadPump.h"
 #include "TruncateUploadedFileThread.h"
 #include "UploadTestSupport.h"
 #include "WebCommunicationRequestCompleteObject.h"
@@ -31,6 +33,19 @@ namespace
 			FNodeCall Call(WebFunction(TEXT("repairFileAfterUpload")));
 			Call.Set(TEXT("DirectoryType"), EHTTPWebComFileUpload::E_gd).Set(TEXT("filePath"), Relative).Run();
 			return Call.Get<bool>(TEXT("ReturnValue"));
+		}
+		// A PUT_STREAM_MP upload of Relative to Url, created and executed by name.
+		void UploadStreamed(const std::string& Url, const FString& Relative, const FString& Id)
+		{
+			FNodeCall Create(WebFunction(TEXT("CreateHttpRequestFileUploadPUT")));
+			Create.Set(TEXT("url"), FString::FromUtf8(Url))
+				.Set(TEXT("DirectoryType"), EHTTPWebComFileUpload::E_gd)
+				.Set(TEXT("filePath"), Relative)
+				.Set(TEXT("fileID"), FString(TEXT("upfile")))
+				.Set(TEXT("uploadType"), EHTTPWebComFileUploadType::PUT_STREAM_MP)
+				.Set(TEXT("optionalRequestID"), Id)
+				.Run();
+			FNodeCall(WebFunction(TEXT("executeHttpRequests"))).Set(TEXT("httpRequests"), Create.Get<TArray<FhttpRequest>>(TEXT("httpRequests"))).Run();
 		}
 	};
 
@@ -154,4 +169,61 @@ TEST_F(FUploadLeftoversTest, RepairRefusesAFileWhoseRestoreIsStillToCome)
 	ASSERT_TRUE(WaitForRestore(Path(TEXT("clip.txt"))));
 	EXPECT_EQ(ReadNative(TEXT("clip.txt")), "hello");
 	EXPECT_FALSE(Search(TEXT("clip.txt")).bFound);
+}
+
+TEST_F(FUploadLeftoversTest, RepairRefusesAFileWhileItsStreamedUploadsRunAndUntilTheLastRestore)
+{
+	// Large enough that the transfer stalls mid-body while the server stops reading.
+	std::string Contents(4 << 20, '\0');
+	for (size_t Index = 0; Index < Contents.size(); ++Index)
+	{
+		Contents[Index] = char(Index * 131 % 251);
+	}
+	WriteNative(TEXT("big.bin"), Contents);
+	FMidBodyHoldingServer Held(64 * 1024);
+	const FString File = Path(TEXT("big.bin"));
+	const auto ExpectBusy = [&](const char* When) {
+		SCOPED_TRACE(When);
+		EXPECT_TRUE(Search(TEXT("big.bin")).bFound) << "the search still reports what it finds";
+		EXPECT_FALSE(Repair(TEXT("big.bin")));
+		EXPECT_GT(ReadNative(TEXT("big.bin")).size(), Contents.size()) << "the file must be left as it is";
+	};
+	FBoundRecorder Recorder;
+	const auto CompleteOf = [&](const TCHAR* Id) -> const FCompleteCall* {
+		for (const FCompleteCall& Complete : Recorder->Completes)
+		{
+			if (Complete.requestID == Id)
+			{
+				return &Complete;
+			}
+		}
+		return nullptr;
+	};
+
+	UploadStreamed(Held.Url("/held"), TEXT("big.bin"), TEXT("held"));
+	ASSERT_TRUE(PumpUntil([&] { return Held.WaitUntilHeld(0.0); }, 30.0));
+	ExpectBusy("while the first upload is held mid-body");
+
+	// A second upload of the file while the first still runs finishes first; its restore
+	// takes only its own boundary off, and the first upload still sends the file.
+	UploadStreamed(Server.Url("/upload"), TEXT("big.bin"), TEXT("quick"));
+	ASSERT_TRUE(PumpUntil([&] { return CompleteOf(TEXT("quick")) != nullptr; }, 30.0));
+	ExpectBusy("once the second upload has finished");
+	ASSERT_TRUE(PumpUntil([&] { return !IsUploadRestorePending(File); }, 15.0));
+	ExpectBusy("after the second upload's restore");
+
+	Held.Release();
+	ASSERT_TRUE(PumpUntil([&] { return CompleteOf(TEXT("held")) != nullptr; }, 30.0));
+	// Until its restore, or restored already: either way there is nothing to cut.
+	EXPECT_FALSE(Repair(TEXT("big.bin")));
+	ASSERT_TRUE(Held.WaitForWholeBody(5.0));
+	EXPECT_EQ(CompleteOf(TEXT("held"))->statusCode, 200);
+	const std::string Boundary = "UE4WebCommunicationPlugin_" + std::to_string(Contents.size());
+	const std::string Body = MultipartBody(Boundary, FilePartHead("upfile", "big.bin", "application/octet-stream"), Contents);
+	EXPECT_EQ(Held.DeclaredLength(), Body.size());
+	EXPECT_TRUE(Held.Body() == Body) << "the server must receive every byte of the first upload";
+
+	ASSERT_TRUE(WaitForRestore(File));
+	EXPECT_TRUE(ReadNative(TEXT("big.bin")) == Contents);
+	EXPECT_FALSE(Repair(TEXT("big.bin")));
 }
