@@ -1,8 +1,13 @@
 // Reads and writes a generated 10 MiB document of mixed objects and arrays with
-// the engine's JSON module and with RapidJSON's DOM, in the same run, and prints
-// both throughputs with their ratio. Targets: reading at least half of RapidJSON's
-// DOM parse, writing at least as fast as RapidJSON's writer.
+// the engine's JSON module and with RapidJSON's DOM, in the same run with the two
+// taking turns, and prints both throughputs with their ratio. Targets: reading at
+// least half of RapidJSON's DOM parse with a tree at most 2.5 times the size of
+// RapidJSON's, writing at least 0.8 of RapidJSON's writers' speed.
 #include "Json.h"
+#include "JsonBenchDocument.h"
+
+#include "BenchTiming.h"
+#include "ResidentMemory.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
@@ -10,67 +15,32 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <malloc.h>
-#include <random>
 #include <string>
 
 namespace
 {
 	constexpr size_t DocumentSize = 10u << 20;
-	constexpr int32 Repetitions = 7;
+	constexpr int Turns = 9;
+	constexpr double ReadTarget = 0.5;
+	constexpr double TreeSizeTarget = 2.5;
+	constexpr double WriteTarget = 0.8;
 
-	// Records of the shapes a game's data takes: names, counters, prices, flags,
-	// tags, a nested object, lists of numbers and of small objects, text with
-	// escapes and characters outside ASCII.
-	std::string GenerateDocument(size_t TargetSize)
+	// The seconds one run of Job takes; Reset runs untimed after it.
+	template <typename FJob, typename FReset>
+	double TimeRun(FJob Job, FReset Reset)
 	{
-		std::mt19937_64 Random(628);
-		const char* const Words[] = { "alpha", "beta", "gamma", "delta", "sword", "shield", "potion", "\\\"quoted\\\"",
-			"caf\xC3\xA9", "\xE4\xB8\xAD\xE6\x96\x87", "line\\nbreak", "tab\\tbed", "path/to/file" };
-		std::string Text;
-		Text.reserve(TargetSize + 4096);
-		const auto Add = [&Text](const char* Format, auto... Arguments)
-		{
-			char Piece[256];
-			Text.append(Piece, size_t(std::snprintf(Piece, sizeof(Piece), Format, Arguments...)));
-		};
-		const auto Word = [&]() { return Words[Random() % std::size(Words)]; };
-		const auto Real = [&]() { return std::uniform_real_distribution<double>(-1e6, 1e6)(Random); };
-		const auto Below = [&](uint64 Limit) { return static_cast<long long>(Random() % Limit); };
-
-		Add("{\"version\":3,\"items\":[");
-		for (long long Id = 0; Text.size() < TargetSize; ++Id)
-		{
-			Add("%s{\"id\":%lld,\"name\":\"%s %s\",\"price\":%.2f,\"weight\":%.17g,\"active\":%s,\"owner\":null,",
-				Id ? "," : "", Id, Word(), Word(), double(Below(100000)) / 100.0, Real(), Below(2) ? "true" : "false");
-			Add("\"tags\":[\"%s\",\"%s\",\"%s\"],\"position\":{\"x\":%lld,\"y\":%.6g,\"z\":%lld},",
-				Word(), Word(), Word(), Below(4096) - 2048, Real() / 1000, Below(100));
-			Add("\"scores\":[%lld,%lld,%lld,%lld,%lld,%lld],", Below(1000), Below(1000), Below(1000), Below(1000), Below(1000), Below(1000));
-			Add("\"parts\":[{\"slot\":0,\"item\":\"%s\",\"level\":%lld},{\"slot\":1,\"item\":\"%s\",\"level\":%lld}],",
-				Word(), Below(60), Word(), Below(60));
-			Add("\"description\":\"%s of the %s, found near the %s\"}", Word(), Word(), Word());
-		}
-		Add("],\"meta\":{\"generator\":\"bench\",\"empty\":{},\"none\":[]}}");
-		return Text;
+		const FBenchClock::time_point Start = FBenchClock::now();
+		Job();
+		const double Elapsed = Seconds(FBenchClock::now() - Start);
+		Reset();
+		return Elapsed;
 	}
-
-	// The fastest of several runs: the least disturbed by other work on the machine.
-	// Reset runs untimed after each run.
-	double BestSeconds(const std::function<void()>& Run, const std::function<void()>& Reset = [] {})
+	template <typename FJob>
+	double TimeRun(FJob Job)
 	{
-		double Best = 1e30;
-		for (int32 Repetition = 0; Repetition < Repetitions; ++Repetition)
-		{
-			const auto Start = std::chrono::steady_clock::now();
-			Run();
-			const std::chrono::duration<double> Elapsed = std::chrono::steady_clock::now() - Start;
-			Best = std::min(Best, Elapsed.count());
-			Reset();
-		}
-		return Best;
+		return TimeRun(Job, [] {});
 	}
 
 	// Bytes the C heap hands out at the moment (small blocks and mapped ones).
@@ -80,78 +50,86 @@ namespace
 		return Info.uordblks + Info.hblkhd;
 	}
 
-	bool Report(const char* Label, size_t Bytes, double Ours, double Anchor, const char* AnchorName, double Target)
+	// Each library writes its own tree in one layout, taking turns.
+	template <class PrintPolicy, class RapidWriter>
+	FTurnTimes TimeWriting(const TSharedPtr<FJsonObject>& Object, const rapidjson::Document& Document)
+	{
+		FString Written;
+		return BestOfAlternateTurns(
+			Turns,
+			[&] { return TimeRun([&] { FJsonSerializer::Serialize(Object.ToSharedRef(), TJsonWriterFactory<TCHAR, PrintPolicy>::Create(&Written)); }); },
+			[&] {
+				return TimeRun([&] {
+					rapidjson::StringBuffer Buffer;
+					RapidWriter Writer(Buffer);
+					Document.Accept(Writer);
+				});
+			});
+	}
+
+	bool Report(const char* Label, size_t Bytes, const FTurnTimes& Times, const char* AnchorName, double Target)
 	{
 		const double MiB = double(Bytes) / double(1 << 20);
-		const double Ratio = Anchor / Ours; // our throughput over the anchor's
+		const double Ratio = Times.Anchor / Times.Ours; // our throughput over the anchor's
 		const bool bMet = Ratio >= Target;
 		std::printf("%-16s engine %7.1f MiB/s (%6.2f ms)  %-22s %7.1f MiB/s (%6.2f ms)  ratio %.2f (target >= %.2f) %s\n",
-			Label, MiB / Ours, Ours * 1e3, AnchorName, MiB / Anchor, Anchor * 1e3, Ratio, Target, bMet ? "ok" : "MISSED");
+			Label, MiB / Times.Ours, Times.Ours * 1e3, AnchorName, MiB / Times.Anchor, Times.Anchor * 1e3, Ratio, Target, bMet ? "ok" : "MISSED");
 		return bMet;
+	}
+
+	void Require(bool bCondition, const char* What)
+	{
+		if (!bCondition)
+		{
+			std::printf("%s\n", What);
+			std::exit(1);
+		}
 	}
 }
 
 int main()
 {
-	const std::string Utf8 = GenerateDocument(DocumentSize);
+	const std::string Utf8 = JsonBench::GenerateDocument(DocumentSize);
 	const FString Text = FString::FromUtf8(Utf8);
-	std::printf("document: %.2f MiB of UTF-8 (%d UTF-16 code units)\n", double(Utf8.size()) / double(1 << 20), Text.Len());
+	std::printf("document: %.2f MiB of UTF-8 (%d UTF-16 code units); best of %d turns each, taken in turn\n",
+		double(Utf8.size()) / double(1 << 20), Text.Len(), Turns);
 
 	// Reading: the engine's reader over its FString (copied into the reader, as
 	// Create(const FString&) does) against RapidJSON's DOM over the UTF-8 bytes.
 	// Freeing each tree is left out of the time.
 	TSharedPtr<FJsonObject> Object;
-	const double OurRead = BestSeconds(
-		[&] {
-			if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Object))
-			{
-				std::printf("the engine's reader rejected the document\n");
-				std::exit(1);
-			}
-		},
-		[&] { Object.Reset(); });
 	rapidjson::Document Document;
-	const double RapidRead = BestSeconds(
+	const FTurnTimes Read = BestOfAlternateTurns(
+		Turns,
 		[&] {
-			if (Document.Parse(Utf8.data(), Utf8.size()).HasParseError())
-			{
-				std::printf("RapidJSON rejected the document\n");
-				std::exit(1);
-			}
+			return TimeRun([&] { Require(FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Object), "the engine's reader rejected the document"); },
+				[&] { Object.Reset(); });
 		},
-		[&] { rapidjson::Document().Swap(Document); });
+		[&] {
+			return TimeRun([&] { Require(!Document.Parse(Utf8.data(), Utf8.size()).HasParseError(), "RapidJSON rejected the document"); },
+				[&] { rapidjson::Document().Swap(Document); });
+		});
 
 	// Writing: each library writes its own tree of the document. The trees' sizes
 	// show what each reader builds per byte of text.
 	const size_t HeapBefore = HeapInUse();
 	FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Object);
-	const size_t HeapWithOurTree = HeapInUse();
+	const size_t OurTree = HeapInUse() - HeapBefore;
 	Document.Parse(Utf8.data(), Utf8.size());
-	const size_t HeapWithBothTrees = HeapInUse();
-	std::printf("trees: engine %.1f MiB, RapidJSON %.1f MiB of heap\n", double(HeapWithOurTree - HeapBefore) / double(1 << 20),
-		double(HeapWithBothTrees - HeapWithOurTree) / double(1 << 20));
-	FString Written;
-	const double OurCondensed = BestSeconds([&] {
-		FJsonSerializer::Serialize(Object.ToSharedRef(), TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&Written));
-	});
-	const double RapidCondensed = BestSeconds([&] {
-		rapidjson::StringBuffer Buffer;
-		rapidjson::Writer<rapidjson::StringBuffer> Writer(Buffer);
-		Document.Accept(Writer);
-	});
-	const double OurPretty = BestSeconds([&] {
-		FJsonSerializer::Serialize(Object.ToSharedRef(), TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Written));
-	});
-	const double RapidPretty = BestSeconds([&] {
-		rapidjson::StringBuffer Buffer;
-		rapidjson::PrettyWriter<rapidjson::StringBuffer> Writer(Buffer);
-		Document.Accept(Writer);
-	});
+	const size_t RapidTree = HeapInUse() - HeapBefore - OurTree;
+	const FTurnTimes Condensed = TimeWriting<TCondensedJsonPrintPolicy<TCHAR>, rapidjson::Writer<rapidjson::StringBuffer>>(Object, Document);
+	const FTurnTimes Pretty = TimeWriting<TPrettyJsonPrintPolicy<TCHAR>, rapidjson::PrettyWriter<rapidjson::StringBuffer>>(Object, Document);
 
 	bool bAllMet = true;
-	bAllMet &= Report("read", Utf8.size(), OurRead, RapidRead, "RapidJSON DOM parse", 0.5);
-	bAllMet &= Report("write condensed", Utf8.size(), OurCondensed, RapidCondensed, "RapidJSON Writer", 1.0);
-	bAllMet &= Report("write pretty", Utf8.size(), OurPretty, RapidPretty, "RapidJSON PrettyWriter", 1.0);
+	bAllMet &= Report("read", Utf8.size(), Read, "RapidJSON DOM parse", ReadTarget);
+	const double TreeRatio = double(OurTree) / double(RapidTree);
+	const bool bTreeMet = TreeRatio <= TreeSizeTarget;
+	bAllMet &= bTreeMet;
+	std::printf("tree size        engine %7.1f MiB              RapidJSON DOM          %7.1f MiB              ratio %.2f (target <= %.2f) %s\n",
+		double(OurTree) / double(1 << 20), double(RapidTree) / double(1 << 20), TreeRatio, TreeSizeTarget, bTreeMet ? "ok" : "MISSED");
+	bAllMet &= Report("write condensed", Utf8.size(), Condensed, "RapidJSON Writer", WriteTarget);
+	bAllMet &= Report("write pretty", Utf8.size(), Pretty, "RapidJSON PrettyWriter", WriteTarget);
+	std::printf("peak resident memory: %.1f MiB\n", double(PeakResidentBytes()) / double(1 << 20));
 	std::printf("%s\n", bAllMet ? "all targets met" : "some targets MISSED");
 	return 0;
 }

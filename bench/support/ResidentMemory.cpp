@@ -29,3 +29,13 @@ uint64_t PeakResidentBytes()
 {
 	return StatusBytes("VmHWM:");
 }
+
+bool ResetPeakResident()
+{
+	std::ofstream ClearRefs("/proc/self/clear_refs");
+	ClearRefs << "5";
+	ClearRefs.close();
+	// Memory freed meanwhile may leave the new mark a little above the resident size.
+	constexpr uint64_t Slack = uint64_t(16) << 20;
+	return ClearRefs.good() && PeakResidentBytes() <= ResidentBytes() + Slack;
+}

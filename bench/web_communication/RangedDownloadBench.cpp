@@ -1,8 +1,12 @@
 // The ranged low-memory download (CreateHttpRequestGETLowRamDownload, 8 MiB chunks) from
-// a local nginx, measured in one run:
-// - throughput of a 1 GiB file beside "curl -o" of the same file (target at least 0.7);
+// a local nginx, measured in one run on two file systems (the temporary directory's and
+// tmpfs), both sides writing to the same one:
+// - throughput of a 1 GiB file beside "curl -o" of the same file (target at least 0.9);
 //   turns alternate and the best of each counts, so that other load on the machine
 //   touches both alike;
+// - the longest engine tick while bytes arrive (target at most 5 ms; the ticks that
+//   append a chunk to the file, and the one that broadcasts the chain's complete event,
+//   are reported apart);
 // - the process's peak resident memory while a 256 MiB and a 1 GiB file come in, as
 //   growth over the memory the process held right before (target under two chunks plus
 //   32 MiB for both, and the large file's figure less than a chunk above the small one's).
@@ -19,9 +23,9 @@
 #include "BenchTiming.h"
 #include "ChildProcess.h"
 #include "CurlRatio.h"
+#include "DownloadTicks.h"
 #include "NginxBench.h"
 #include "ResidentMemory.h"
-#include "Testing/GameThreadPump.h"
 #include "UObject/Registration.h"
 #include "UObject/UObjectGlobals.h"
 #include "WebCommunicationBPLibrary.h"
@@ -39,7 +43,8 @@ namespace
 	constexpr int32 ChunkBytes = 8 << 20;
 	constexpr uint64_t SmallFileBytes = 256ull << 20;
 	constexpr uint64_t LargeFileBytes = 1ull << 30;
-	constexpr double RatioTarget = 0.7;
+	constexpr double RatioTarget = 0.9;
+	constexpr double TickTargetSeconds = 0.005;
 	constexpr double PeakGrowthTargetMiB = 2.0 * ChunkBytes / MiB + 32.0;
 	constexpr int Turns = 3;
 	constexpr const char* PeakArgument = "--peak-of-ranged-download";
@@ -49,15 +54,6 @@ namespace
 		return bMet ? "MET" : "MISSED";
 	}
 
-	// Sets the high-water mark back to the current resident size; false when the kernel
-	// does not allow it, and then no peak of ours can be told apart from earlier ones.
-	bool ResetPeakResident()
-	{
-		std::ofstream ClearRefs("/proc/self/clear_refs");
-		ClearRefs << "5";
-		ClearRefs.close();
-		return ClearRefs.good() && PeakResidentBytes() <= ResidentBytes();
-	}
 }
 
 // The Blueprint's side: a handler bound to the completion event, which also carries the
@@ -87,7 +83,7 @@ namespace
 {
 	// Seconds from executeHttpRequests to the chain's one complete event, or negative when
 	// the chain failed or the file is not the resource's size.
-	double TimeRanged(URangedBenchListener& Listener, const std::string& Url, const std::string& Target, uint64_t FileBytes)
+	double TimeRanged(URangedBenchListener& Listener, const std::string& Url, const std::string& Target, uint64_t FileBytes, FDownloadTicks& Ticks)
 	{
 		TArray<FhttpRequest> Requests;
 		FString RequestId;
@@ -101,7 +97,16 @@ namespace
 		UWebCommunicationBPLibrary* Executed = nullptr;
 		const auto Start = FBenchClock::now();
 		UWebCommunicationBPLibrary::executeHttpRequests(Requests, Executed);
-		const bool bEnded = PumpUntil([&] { return Listener.Completions > 0; }, 600.0);
+		// A piece ends in the tick that appends it to the file.
+		uint64_t FileSizeSeen = 0;
+		const auto PieceEnded = [&] {
+			std::error_code Error;
+			const uint64_t Size = std::filesystem::file_size(Target, Error);
+			const bool bGrew = !Error && Size > FileSizeSeen;
+			FileSizeSeen = Error ? FileSizeSeen : Size;
+			return bGrew;
+		};
+		const bool bEnded = TickDownload([&] { return Listener.Completions > 0; }, [&] { return Listener.Completions == 0; }, PieceEnded, Ticks);
 		const double Elapsed = Seconds(FBenchClock::now() - Start);
 		std::error_code Error;
 		const bool bWhole = bEnded && Listener.StatusCode == 206 && std::filesystem::file_size(Target, Error) == FileBytes;
@@ -133,7 +138,8 @@ namespace
 			return 1;
 		}
 		const uint64_t Baseline = ResidentBytes();
-		if (TimeRanged(Listener, Url, Target, FileBytes) < 0)
+		FDownloadTicks Ticks;
+		if (TimeRanged(Listener, Url, Target, FileBytes, Ticks) < 0)
 		{
 			return 1;
 		}
@@ -182,36 +188,59 @@ int main(int argc, char** argv)
 	{
 		return MeasurePeakInThisProcess(argv[2], argv[3], std::stoull(argv[4]));
 	}
-	return MeasureBesideLocalNginx("webcom-ranged-bench", [](const FLocalNginx& Nginx, const std::string& Work) {
-		int Failures = 0;
-		MakeSparseFile(Work + "/www/small.bin", SmallFileBytes);
-		MakeSparseFile(Work + "/www/large.bin", LargeFileBytes);
-		const std::string SmallUrl = Nginx.Url("/small.bin");
-		const std::string LargeUrl = Nginx.Url("/large.bin");
-		const std::string Ours = Work + "/ours.bin";
+	URangedBenchListener& Listener = ListenToCompletions();
+	int ExitCode = 0;
+	for (const FBenchFileSystem& FileSystem : BenchFileSystems())
+	{
+		const int Result = MeasureBesideLocalNginx("webcom-ranged-bench", [&](const FLocalNginx& Nginx, const std::string& Work) {
+			int Failures = 0;
+			MakeSparseFile(Work + "/www/small.bin", SmallFileBytes);
+			MakeSparseFile(Work + "/www/large.bin", LargeFileBytes);
+			const std::string SmallUrl = Nginx.Url("/small.bin");
+			const std::string LargeUrl = Nginx.Url("/large.bin");
+			const std::string Ours = Work + "/ours.bin";
+			const std::string Curl = Work + "/curl.bin";
+			std::printf("on %s:\n", FileSystem.Name);
 
-		// Each figure also holds what the first transfer of a process sets up once.
-		const std::optional<FPeak> SmallPeak = PeakInFreshProcess(Work, SmallUrl, Ours, SmallFileBytes);
-		const std::optional<FPeak> LargePeak = PeakInFreshProcess(Work, LargeUrl, Ours, LargeFileBytes);
+			// Each figure also holds what the first transfer of a process sets up once.
+			const std::optional<FPeak> SmallPeak = PeakInFreshProcess(Work, SmallUrl, Ours, SmallFileBytes);
+			const std::optional<FPeak> LargePeak = PeakInFreshProcess(Work, LargeUrl, Ours, LargeFileBytes);
 
-		URangedBenchListener& Listener = ListenToCompletions();
-		const FTurnTimes Download = BestOfAlternateTurns(Turns, [&] { return TimeRanged(Listener, LargeUrl, Ours, LargeFileBytes); },
-			[&] { return TimeCurl({"-o", Work + "/curl.bin", LargeUrl}); });
-		const FCurlComparison Comparison{.Label = "ranged download of 1 GiB in 8 MiB chunks", .CurlCommand = "curl -o",
-			.Bytes = LargeFileBytes, .Target = RatioTarget, .MetWord = Verdict(true)};
-		Failures += PrintCurlRatio(Comparison, Download) ? 0 : 1;
-		Failures += ReportPeak("256 MiB", SmallPeak) ? 0 : 1;
-		Failures += ReportPeak("1 GiB", LargePeak) ? 0 : 1;
-		if (SmallPeak && LargePeak)
-		{
-			// Memory that follows the file's size would be four times the small file's
-			// figure; less than one chunk more is allocator noise.
-			const double ExtraMiB = (double(LargePeak->Growth) - double(SmallPeak->Growth)) / MiB;
-			const bool bFlat = ExtraMiB < ChunkBytes / MiB;
-			std::printf("peak growth of the 1 GiB file minus the 256 MiB file's: %+.1f MiB (target < %.0f MiB): %s\n", ExtraMiB,
-				ChunkBytes / MiB, Verdict(bFlat));
-			Failures += bFlat ? 0 : 1;
-		}
-		return Failures;
-	});
+			FDownloadTicks Ticks;
+			std::error_code Error;
+			const FTurnTimes Download = BestOfAlternateTurns(Turns,
+				[&] {
+					const double Elapsed = TimeRanged(Listener, LargeUrl, Ours, LargeFileBytes, Ticks);
+					std::filesystem::remove(Ours, Error);
+					return Elapsed;
+				},
+				[&] {
+					const double Elapsed = TimeCurl({"-o", Curl, LargeUrl});
+					std::filesystem::remove(Curl, Error);
+					return Elapsed;
+				});
+			const FCurlComparison Comparison{.Label = "ranged download of 1 GiB in 8 MiB chunks", .CurlCommand = "curl -o",
+				.Bytes = LargeFileBytes, .Target = RatioTarget, .MetWord = Verdict(true)};
+			Failures += PrintCurlRatio(Comparison, Download) ? 0 : 1;
+			const bool bTicksMet = Ticks.LongestWhileReceiving <= TickTargetSeconds;
+			std::printf("longest tick while bytes arrived %.2f ms (target <= 5): %s; the longest that appended a chunk to the file or"
+				" broadcast the complete event %.1f ms\n", Ticks.LongestWhileReceiving * 1000.0, Verdict(bTicksMet), Ticks.Completion * 1000.0);
+			Failures += bTicksMet ? 0 : 1;
+			Failures += ReportPeak("256 MiB", SmallPeak) ? 0 : 1;
+			Failures += ReportPeak("1 GiB", LargePeak) ? 0 : 1;
+			if (SmallPeak && LargePeak)
+			{
+				// Memory that follows the file's size would be four times the small file's
+				// figure; less than one chunk more is allocator noise.
+				const double ExtraMiB = (double(LargePeak->Growth) - double(SmallPeak->Growth)) / MiB;
+				const bool bFlat = ExtraMiB < ChunkBytes / MiB;
+				std::printf("peak growth of the 1 GiB file minus the 256 MiB file's: %+.1f MiB (target < %.0f MiB): %s\n", ExtraMiB,
+					ChunkBytes / MiB, Verdict(bFlat));
+				Failures += bFlat ? 0 : 1;
+			}
+			return Failures;
+		}, FileSystem.Parent);
+		ExitCode = std::max(ExitCode, Result);
+	}
+	return ExitCode;
 }

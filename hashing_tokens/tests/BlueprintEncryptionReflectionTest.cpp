@@ -79,7 +79,7 @@ TEST_F(BlueprintEncryptionReflectionTest, DigestNodesHaveTheirParametersAndFlags
 		ASSERT_NE(Call.GetFunction(), nullptr) << TCHAR_TO_UTF8(Name);
 		EXPECT_EQ(Call.ParameterNames(), Names({TEXT("BinaryData"), TEXT("ReturnValue")}));
 		EXPECT_TRUE(Call.GetFunction()->HasAllFunctionFlags(NodeFlags));
-		EXPECT_EQ(Call.Parameter(TEXT("BinaryData"))->PropertyFlags, CPF_Parm | CPF_OutParm | CPF_ReferenceParm | CPF_ConstParm);
+		EXPECT_EQ(Call.Parameter(TEXT("BinaryData"))->PropertyFlags & ~CPF_ComputedFlags, CPF_Parm | CPF_OutParm | CPF_ReferenceParm | CPF_ConstParm);
 	}
 }
 

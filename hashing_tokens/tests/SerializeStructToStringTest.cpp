@@ -138,10 +138,10 @@ TEST_F(SerializeStructToStringTest, NodeIsReflectedWithAWildcardInputAndAResult)
 	EXPECT_EQ(Function->FunctionFlags, FUNC_Final | FUNC_Native | FUNC_Static | FUNC_Public | FUNC_HasOutParms | FUNC_BlueprintCallable);
 	const FProperty* Struct = Function->FindPropertyByName(FName(TEXT("Struct")));
 	ASSERT_NE(CastField<FIntProperty>(Struct), nullptr);
-	EXPECT_EQ(Struct->PropertyFlags, CPF_Parm | CPF_OutParm | CPF_ConstParm | CPF_ReferenceParm);
-	EXPECT_EQ(Function->FindPropertyByName(FName(TEXT("OutJsonString")))->PropertyFlags, CPF_Parm | CPF_OutParm);
+	EXPECT_EQ(Struct->PropertyFlags & ~CPF_ComputedFlags, CPF_Parm | CPF_OutParm | CPF_ConstParm | CPF_ReferenceParm);
+	EXPECT_EQ(Function->FindPropertyByName(FName(TEXT("OutJsonString")))->PropertyFlags & ~CPF_ComputedFlags, CPF_Parm | CPF_OutParm);
 	ASSERT_NE(CastField<FBoolProperty>(Function->GetReturnProperty()), nullptr);
-	EXPECT_EQ(Function->GetReturnProperty()->PropertyFlags, CPF_Parm | CPF_OutParm | CPF_ReturnParm);
+	EXPECT_EQ(Function->GetReturnProperty()->PropertyFlags & ~CPF_ComputedFlags, CPF_Parm | CPF_OutParm | CPF_ReturnParm);
 	EXPECT_EQ(Utf8(Function->GetMetaData(FName(FunctionMetaData::CustomStructureParam))), "Struct");
 }
 

@@ -78,7 +78,7 @@ TEST(ZkBPJsonNodesTest, NodesAreReflectedWithTheirParameters)
 		{
 			ASSERT_NE(Field, nullptr);
 			EXPECT_EQ(Field->GetName(), Param.Name);
-			EXPECT_EQ(static_cast<FProperty*>(Field)->PropertyFlags, Param.Flags) << FString(Param.Name).ToUtf8();
+			EXPECT_EQ(static_cast<FProperty*>(Field)->PropertyFlags & ~CPF_ComputedFlags, Param.Flags) << FString(Param.Name).ToUtf8();
 			Field = Field->Next;
 		}
 		EXPECT_EQ(Field, nullptr);

@@ -5,13 +5,14 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
-void broadcastComplete(UWebCommunicationBPLibrary* target, const TArray<FString>& data, const TArray<FString>& header, int32 statusCode,
-	const TArray<uint8>& byteData, const FString& requestID)
+void broadcastComplete(UWebCommunicationBPLibrary* target, TArray<FString> data, TArray<FString> header, int32 statusCode,
+	TArray<uint8> byteData, FString requestID)
 {
 	if (target)
 	{
-		target->onhttpRequestCompleteDelegate.Broadcast(data, header, statusCode, byteData, requestID);
+		target->onhttpRequestCompleteDelegate.BroadcastMoved(std::move(data), std::move(header), statusCode, std::move(byteData), std::move(requestID));
 	}
 }
 
@@ -48,18 +49,11 @@ namespace
 	// bytes are split before they are decoded, which gives the lines of the decoded body
 	// (neither CR nor LF is ever part of a multi-byte sequence, and the decoder restarts
 	// at each of them) without a copy of the whole body as text.
-	TArray<FString> TextLinesOf(const TArray<uint8>& Body)
+	// Calls OnPiece(Start, End) for every piece between CR LF pairs, in order, empty ones included.
+	template <typename FunctionType>
+	void ForEachPiece(const char* Bytes, size_t Count, FunctionType&& OnPiece)
 	{
-		TArray<FString> Lines;
-		const char* const Bytes = reinterpret_cast<const char*>(Body.GetData());
-		const size_t Count = size_t(Body.Num());
 		size_t PieceStart = 0;
-		const auto AddPiece = [&](size_t PieceEnd) {
-			if (PieceEnd > PieceStart)
-			{
-				Lines.Add(FString::FromUtf8(std::string_view(Bytes + PieceStart, PieceEnd - PieceStart)));
-			}
-		};
 		for (size_t Index = 0; Index + 1 < Count;)
 		{
 			const void* Found = std::memchr(Bytes + Index, '\r', Count - 1 - Index);
@@ -73,11 +67,28 @@ namespace
 				++Index;
 				continue;
 			}
-			AddPiece(Index);
+			OnPiece(PieceStart, Index);
 			Index += 2;
 			PieceStart = Index;
 		}
-		AddPiece(Count);
+		OnPiece(PieceStart, Count);
+	}
+
+	TArray<FString> TextLinesOf(const TArray<uint8>& Body)
+	{
+		const char* const Bytes = reinterpret_cast<const char*>(Body.GetData());
+		const size_t Count = size_t(Body.Num());
+		// Counted first, so that the list of millions of lines is allocated once and exactly.
+		int32 LineCount = 0;
+		ForEachPiece(Bytes, Count, [&](size_t Start, size_t End) { LineCount += End > Start ? 1 : 0; });
+		TArray<FString> Lines;
+		Lines.Reserve(LineCount);
+		ForEachPiece(Bytes, Count, [&](size_t Start, size_t End) {
+			if (End > Start)
+			{
+				Lines.Add(FString::FromUtf8(std::string_view(Bytes + Start, End - Start)));
+			}
+		});
 		return Lines;
 	}
 }
@@ -104,9 +115,9 @@ FRequestCompleteEvent FRequestCompleteEvent::For(const UWebCommunicationRequestC
 		Object.target, std::move(Args.data), std::move(Args.header), Args.statusCode, std::move(Args.byteData), Object.requestID};
 }
 
-void FRequestCompleteEvent::Run() const
+void FRequestCompleteEvent::Run() &&
 {
-	broadcastComplete(target.Get(), data, header, statusCode, byteData, requestID);
+	broadcastComplete(target.Get(), std::move(data), std::move(header), statusCode, std::move(byteData), std::move(requestID));
 }
 
 FNoResponseEvent FNoResponseEvent::For(const UWebCommunicationRequestCompleteObject& Object)

@@ -15,8 +15,10 @@ class UWebCommunicationRequestCompleteObject;
 // target weakly, so an event queued for a target that is gone meanwhile is dropped.
 // A null target broadcasts nothing.
 
-void broadcastComplete(UWebCommunicationBPLibrary* target, const TArray<FString>& data, const TArray<FString>& header, int32 statusCode,
-	const TArray<uint8>& byteData, const FString& requestID);
+// Values given as rvalues move into the event's parameters: a body's lines and bytes run
+// to gigabytes.
+void broadcastComplete(UWebCommunicationBPLibrary* target, TArray<FString> data, TArray<FString> header, int32 statusCode,
+	TArray<uint8> byteData, FString requestID);
 void broadcastFileInfo(UWebCommunicationBPLibrary* target, const FString& fileName, int64 fileSizeInBytes, int32 statusCode,
 	const FString& downloadID, const FString& requestID);
 void broadcastDownloadProgress(UWebCommunicationBPLibrary* target, float size, float megaBytesReceived, float percentDownload, float megaBit,
@@ -49,7 +51,8 @@ struct FRequestCompleteEvent
 
 	// The complete event of Object's request with the arguments of its answer.
 	static FRequestCompleteEvent For(const UWebCommunicationRequestCompleteObject& Object, FResponseEventArgs Args);
-	void Run() const;
+	// The record is used up: its members move into the broadcast.
+	void Run() &&;
 };
 
 // A transfer that failed, had no response or was cancelled.
@@ -119,9 +122,10 @@ struct FCancelRequestTask
 
 // Queues the record's task for the game thread; it runs when the game thread next
 // runs its queued tasks, after the handler that queued it has returned. The task
-// owns its copy of the record, so nothing done afterwards changes it.
+// owns its copy of the record, so nothing done afterwards changes it, and gives it up to
+// the broadcast.
 template <typename RecordType>
 void QueueOnGameThread(RecordType Record)
 {
-	AsyncTask(ENamedThreads::GameThread, [Record = std::move(Record)]() { Record.Run(); });
+	AsyncTask(ENamedThreads::GameThread, [Record = std::move(Record)]() mutable { std::move(Record).Run(); });
 }

@@ -2,12 +2,6 @@
 
 #include <utility>
 
-namespace
-{
-	// The bucket index a free slot carries instead of a bucket.
-	constexpr int32 FreeSlotMarker = -2;
-}
-
 FScriptSet::~FScriptSet()
 {
 	// Elements are destroyed by the typed owner; only the hash is ours to free.
@@ -39,25 +33,11 @@ FScriptSet& FScriptSet::operator=(FScriptSet&& Other) noexcept
 	return *this;
 }
 
-bool FScriptSet::IsAllocated(int32 Index, const FScriptSetLayout& Layout) const
-{
-	return SlotHashIndex(Index, Layout) != FreeSlotMarker;
-}
-
-bool FScriptSet::IsValidIndex(int32 Index, const FScriptSetLayout& Layout) const
-{
-	return Index >= 0 && Index < Slots.Num() && IsAllocated(Index, Layout);
-}
-
 int32& FScriptSet::SlotHashNext(int32 Index, const FScriptSetLayout& Layout) const
 {
 	return *reinterpret_cast<int32*>(static_cast<uint8*>(const_cast<void*>(GetData(Index, Layout))) + Layout.HashNextIdOffset);
 }
 
-int32& FScriptSet::SlotHashIndex(int32 Index, const FScriptSetLayout& Layout) const
-{
-	return *reinterpret_cast<int32*>(static_cast<uint8*>(const_cast<void*>(GetData(Index, Layout))) + Layout.HashIndexOffset);
-}
 
 int32& FScriptSet::FreeNext(int32 Index, const FScriptSetLayout& Layout) const
 {
@@ -158,7 +138,10 @@ void FScriptSet::RemoveAt(int32 Index, const FScriptSetLayout& Layout, FDestruct
 	}
 	*Link = SlotHashNext(Index, Layout);
 
-	Destruct(Context, GetData(Index, Layout));
+	if (Destruct)
+	{
+		Destruct(Context, GetData(Index, Layout));
+	}
 	SlotHashIndex(Index, Layout) = FreeSlotMarker;
 	FreeNext(Index, Layout) = FirstFreeIndex;
 	FirstFreeIndex = Index;
@@ -183,7 +166,7 @@ int32 FScriptSet::FindIndex(const void* Key, uint32 KeyHash, const FScriptSetLay
 
 void FScriptSet::Empty(int32 Slack, const FScriptSetLayout& Layout, FDestructFn Destruct, const void* Context)
 {
-	for (int32 Index = 0; Index < Slots.Num(); ++Index)
+	for (int32 Index = 0; Destruct && Index < Slots.Num(); ++Index)
 	{
 		if (IsAllocated(Index, Layout))
 		{

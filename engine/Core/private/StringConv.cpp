@@ -1,5 +1,9 @@
 #include "Containers/StringConv.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 	bool IsHighSurrogate(uint32 C) { return C >= 0xD800 && C <= 0xDBFF; }
@@ -31,21 +35,39 @@ namespace
 		}
 	}
 
+	// The length of the sequence a lead byte starts; 0 for bytes that start none
+	// (continuation bytes, the overlong leads C0 and C1, and F5 to FF, beyond U+10FFFF).
+	constexpr int32 SequenceLength(uint8 Lead)
+	{
+		return Lead < 0x80 ? 1 : Lead < 0xC2 ? 0 : Lead < 0xE0 ? 2 : Lead < 0xF0 ? 3 : Lead < 0xF5 ? 4 : 0;
+	}
+
+	// The range the second byte must lie in after Lead: narrower than a continuation
+	// byte's where the lead alone would allow overlong forms, surrogates or code points
+	// beyond U+10FFFF.
+	constexpr bool IsValidSecondByte(uint8 Lead, uint8 Second)
+	{
+		switch (Lead)
+		{
+		case 0xE0: return Second >= 0xA0 && Second <= 0xBF;
+		case 0xED: return Second >= 0x80 && Second <= 0x9F;
+		case 0xF0: return Second >= 0x90 && Second <= 0xBF;
+		case 0xF4: return Second >= 0x80 && Second <= 0x8F;
+		default: return (Second & 0xC0) == 0x80;
+		}
+	}
+
 	// Length of the valid UTF-8 sequence at Bytes (0 when invalid) and its code point.
 	int32 DecodeUtf8(const uint8* Bytes, int32 Available, uint32& CodePoint)
 	{
 		const uint8 Lead = Bytes[0];
-		int32 Length;
-		uint32 Min;
-		if (Lead < 0x80) { CodePoint = Lead; return 1; }
-		else if ((Lead & 0xE0) == 0xC0) { Length = 2; CodePoint = Lead & 0x1F; Min = 0x80; }
-		else if ((Lead & 0xF0) == 0xE0) { Length = 3; CodePoint = Lead & 0x0F; Min = 0x800; }
-		else if ((Lead & 0xF8) == 0xF0) { Length = 4; CodePoint = Lead & 0x07; Min = 0x10000; }
-		else { return 0; }
-		if (Length > Available)
+		const int32 Length = SequenceLength(Lead);
+		if (Length < 2 || Length > Available || !IsValidSecondByte(Lead, Bytes[1]))
 		{
-			return 0;
+			CodePoint = Lead;
+			return Length == 1 ? 1 : 0;
 		}
+		CodePoint = Lead & (0x7F >> Length);
 		for (int32 I = 1; I < Length; ++I)
 		{
 			if ((Bytes[I] & 0xC0) != 0x80)
@@ -54,9 +76,56 @@ namespace
 			}
 			CodePoint = (CodePoint << 6) | (Bytes[I] & 0x3F);
 		}
-		const bool bOverlong = CodePoint < Min;
-		const bool bSurrogate = CodePoint >= 0xD800 && CodePoint <= 0xDFFF;
-		return (bOverlong || bSurrogate || CodePoint > 0x10FFFF) ? 0 : Length;
+		return Length;
+	}
+
+	// Whether the byte at Read may start a valid multi-byte sequence: a lead byte followed
+	// by a continuation byte. Every other byte decodes on its own: itself when ASCII, "?"
+	// otherwise.
+	bool MayStartSequence(const uint8* Read, const uint8* End)
+	{
+		return SequenceLength(*Read) >= 2 && End - Read >= 2 && (Read[1] & 0xC0) == 0x80;
+	}
+
+	// Decodes the bytes at the start of Bytes (up to End) that decode on their own, a
+	// block at a time, into Write; stops at the first byte that may start a multi-byte
+	// sequence and returns how many bytes it took. Write has room for a unit per byte.
+	int32 DecodeSingleBytes(const uint8* Bytes, const uint8* End, TCHAR* Write)
+	{
+		const uint8* Read = Bytes;
+#if defined(__SSE2__)
+		const __m128i Zero = _mm_setzero_si128();
+		const __m128i Question = _mm_set1_epi8('?');
+		// Signed compares: bytes from 0x80 up are negative.
+		const __m128i BelowLeads = _mm_set1_epi8(int8(0xC1));
+		const __m128i AboveLeads = _mm_set1_epi8(int8(0xF5));
+		const __m128i ContinuationBits = _mm_set1_epi8(int8(0xC0));
+		const __m128i Continuation = _mm_set1_epi8(int8(0x80));
+		while (End - Read >= 17)
+		{
+			const __m128i Block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Read));
+			const __m128i Next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Read + 1));
+			const __m128i NotAscii = _mm_cmpgt_epi8(Zero, Block);
+			const __m128i Lead = _mm_and_si128(_mm_cmpgt_epi8(Block, BelowLeads), _mm_cmplt_epi8(Block, AboveLeads));
+			const __m128i NextContinues = _mm_cmpeq_epi8(_mm_and_si128(Next, ContinuationBits), Continuation);
+			const int StartsSequence = _mm_movemask_epi8(_mm_and_si128(Lead, NextContinues));
+			const __m128i Units = _mm_or_si128(_mm_andnot_si128(NotAscii, Block), _mm_and_si128(NotAscii, Question));
+			_mm_storeu_si128(reinterpret_cast<__m128i*>(Write), _mm_unpacklo_epi8(Units, Zero));
+			_mm_storeu_si128(reinterpret_cast<__m128i*>(Write + 8), _mm_unpackhi_epi8(Units, Zero));
+			if (StartsSequence != 0)
+			{
+				const int Taken = __builtin_ctz(unsigned(StartsSequence));
+				return int32(Read + Taken - Bytes);
+			}
+			Read += 16;
+			Write += 16;
+		}
+#endif
+		for (; Read < End && !MayStartSequence(Read, End); ++Read)
+		{
+			*Write++ = *Read < 0x80 ? TCHAR(*Read) : u'?';
+		}
+		return int32(Read - Bytes);
 	}
 }
 
@@ -98,16 +167,28 @@ namespace StringConv
 		{
 			return Out;
 		}
+		// Reserved exactly: a body's text lines are millions of such strings, and the
+		// growth slack of an ordinary addition would be half as much again.
 		TArray<TCHAR>& Chars = Out.GetCharArray();
+		Chars.Reserve(Length + 1);
 		Chars.SetNumUninitialized(Length + 1);
 		TCHAR* Write = Chars.GetData();
 		const uint8* Data = reinterpret_cast<const uint8*>(Bytes);
+		const uint8* const End = Data + Length;
+		// Every byte that starts no valid sequence becomes one "?", and decoding goes on
+		// with the byte after it.
 		for (int32 I = 0; I < Length;)
 		{
-			if (Data[I] < 0x80)
+			// Text of many multi-byte sequences in a row decodes them one after another.
+			if (!MayStartSequence(Data + I, End))
 			{
-				*Write++ = TCHAR(Data[I++]);
-				continue;
+				const int32 Single = DecodeSingleBytes(Data + I, End, Write);
+				I += Single;
+				Write += Single;
+				if (I >= Length)
+				{
+					break;
+				}
 			}
 			uint32 CodePoint = 0;
 			const int32 Used = DecodeUtf8(Data + I, Length - I, CodePoint);
@@ -132,6 +213,12 @@ namespace StringConv
 		const int32 Written = int32(Write - Chars.GetData());
 		*Write = 0;
 		Chars.SetNum(Written + 1);
+		// Text of multi-byte sequences needs fewer units than bytes: give back what is
+		// plainly too much (a shrink in place, no copy).
+		if (int64(Written + 1) * 4 < int64(Chars.Max()) * 3)
+		{
+			Chars.Shrink();
+		}
 		return Out;
 	}
 

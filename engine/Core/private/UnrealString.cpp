@@ -566,11 +566,6 @@ bool FString::IsNumeric() const
 	return !IsEmpty() && FCString::IsNumeric(**this);
 }
 
-bool FString::Equals(const FString& Other, ESearchCase::Type SearchCase) const
-{
-	return Len() == Other.Len() && Compare(Other, SearchCase) == 0;
-}
-
 int32 FString::Compare(const FString& Other, ESearchCase::Type SearchCase) const
 {
 	return SearchCase == ESearchCase::CaseSensitive ? FCString::Strcmp(**this, *Other) : FCString::Stricmp(**this, *Other);

@@ -58,6 +58,12 @@ TEST(StringConvTest, Utf8ToUtf16ReplacesEachInvalidByte)
 		{"\xf4\x90\x80\x80", u"????"},                // above U+10FFFF
 		{"\xff\xfe", u"??"},
 		{std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+		// Runs long enough to be decoded in blocks, with sequences and invalid bytes
+		// at and across the blocks' edges.
+		{std::string(15, 'x') + "\xc3\xa9" + std::string(14, 'y') + "\xf0\x9f\x98\x80z",
+			std::u16string(15, u'x') + u"\u00e9" + std::u16string(14, u'y') + u"\U0001F600z"},
+		{std::string(16, '\x80') + "\xe2\x82\xac" + std::string(16, '\xc3'), std::u16string(16, u'?') + u"\u20ac" + std::u16string(16, u'?')},
+		{"\xc3\xa9\xc3\xa9 " + std::string(20, '\xf5') + "\xc3", u"\u00e9\u00e9 " + std::u16string(21, u'?')},
 	};
 	for (const FCase& Case : Cases)
 	{

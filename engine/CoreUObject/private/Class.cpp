@@ -188,6 +188,33 @@ void UScriptStruct::Link()
 		MinAlignment = CppStructOps->GetAlignment();
 	}
 	UStruct::Link();
+	StructFlags = (StructFlags & ~StructLayoutFlags) | ComputeLayoutFlags();
+}
+
+EStructFlags UScriptStruct::ComputeLayoutFlags() const
+{
+	if (CppStructOps)
+	{
+		return CppStructOps->GetLayoutFlags();
+	}
+	// A struct made of members alone has what all of its members have.
+	EStructFlags Flags = StructLayoutFlags;
+	for (FProperty* Property = PropertyLink; Property; Property = Property->PropertyLinkNext)
+	{
+		if (!Property->HasAnyPropertyFlags(CPF_IsPlainOldData))
+		{
+			Flags &= ~STRUCT_IsPlainOldData;
+		}
+		if (!Property->HasAnyPropertyFlags(CPF_ZeroConstructor))
+		{
+			Flags &= ~STRUCT_ZeroConstructor;
+		}
+		if (!Property->HasAnyPropertyFlags(CPF_NoDestructor))
+		{
+			Flags &= ~STRUCT_NoDestructor;
+		}
+	}
+	return Flags;
 }
 
 void UScriptStruct::InitializeStruct(void* Dest, int32 ArrayDim) const
@@ -196,7 +223,11 @@ void UScriptStruct::InitializeStruct(void* Dest, int32 ArrayDim) const
 	for (int32 I = 0; I < ArrayDim; ++I)
 	{
 		uint8* Element = Bytes + SIZE_T(I) * PropertiesSize;
-		if (CppStructOps)
+		if (StructFlags & STRUCT_ZeroConstructor)
+		{
+			FMemory::Memzero(Element, SIZE_T(PropertiesSize));
+		}
+		else if (CppStructOps)
 		{
 			CppStructOps->Construct(Element);
 		}
@@ -210,6 +241,10 @@ void UScriptStruct::InitializeStruct(void* Dest, int32 ArrayDim) const
 
 void UScriptStruct::DestroyStruct(void* Dest, int32 ArrayDim) const
 {
+	if (StructFlags & STRUCT_NoDestructor)
+	{
+		return;
+	}
 	uint8* Bytes = static_cast<uint8*>(Dest);
 	for (int32 I = 0; I < ArrayDim; ++I)
 	{
@@ -229,6 +264,11 @@ void UScriptStruct::CopyScriptStruct(void* Dest, const void* Src, int32 ArrayDim
 {
 	if (Dest == Src)
 	{
+		return;
+	}
+	if (StructFlags & STRUCT_IsPlainOldData)
+	{
+		FMemory::Memcpy(Dest, Src, SIZE_T(ArrayDim) * SIZE_T(PropertiesSize));
 		return;
 	}
 	if (CppStructOps)

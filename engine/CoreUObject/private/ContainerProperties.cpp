@@ -1,6 +1,8 @@
 #include "PropertyText.h"
 #include "UObject/UnrealType.h"
 
+#include <utility>
+
 using namespace PropertyText;
 
 namespace
@@ -25,6 +27,21 @@ namespace
 		Property->CopyCompleteValue(Dest, Source);
 	}
 
+	// Element operations chosen once per container operation: plain-old-data elements
+	// are copied as bytes, and elements without a destructor are not visited to drop them.
+	FScriptSet::FDestructFn DestroyFnFor(const FProperty* Element)
+	{
+		return Element->HasAnyPropertyFlags(CPF_NoDestructor) ? nullptr : &DestroyElement;
+	}
+	void CopyBytes(const void* Context, void* Dest, const void* Source)
+	{
+		FMemory::Memcpy(Dest, Source, SIZE_T(static_cast<const FProperty*>(Context)->GetSize()));
+	}
+	FScriptSet::FCopyFn CopyFnFor(const FProperty* Element)
+	{
+		return Element->HasAnyPropertyFlags(CPF_IsPlainOldData) ? &CopyBytes : &CopyElement;
+	}
+
 	// A map's pair: the key property's operations at the pair's start, the value's after it.
 	struct FPairOps
 	{
@@ -47,6 +64,23 @@ namespace
 		const FPairOps* Ops = static_cast<const FPairOps*>(Context);
 		CopyElement(Ops->Key, Dest, Source);
 		CopyElement(Ops->Value, static_cast<uint8*>(Dest) + Ops->ValueOffset, static_cast<const uint8*>(Source) + Ops->ValueOffset);
+	}
+	void CopyPairBytes(const void* Context, void* Dest, const void* Source)
+	{
+		const FPairOps* Ops = static_cast<const FPairOps*>(Context);
+		FMemory::Memcpy(Dest, Source, SIZE_T(Ops->ValueOffset) + SIZE_T(Ops->Value->GetSize()));
+	}
+	bool BothHave(const FPairOps& Ops, EPropertyFlags Flag)
+	{
+		return Ops.Key->HasAnyPropertyFlags(Flag) && Ops.Value->HasAnyPropertyFlags(Flag);
+	}
+	FScriptSet::FDestructFn DestroyPairFnFor(const FPairOps& Ops)
+	{
+		return BothHave(Ops, CPF_NoDestructor) ? nullptr : &DestroyPair;
+	}
+	FScriptSet::FCopyFn CopyPairFnFor(const FPairOps& Ops)
+	{
+		return BothHave(Ops, CPF_IsPlainOldData) ? &CopyPairBytes : &CopyPair;
 	}
 
 	// Writes "(a,b,c)": WriteOne for every element slot in use, in storage order.
@@ -138,6 +172,16 @@ void FArrayProperty::DestroyValue(void* Dest) const
 	}
 }
 
+void FArrayProperty::MoveCompleteValue(void* Dest, void* Src) const
+{
+	for (int32 I = 0; Dest != Src && I < ArrayDim; ++I)
+	{
+		void* DestArray = static_cast<uint8*>(Dest) + SIZE_T(I) * ElementSize;
+		FScriptArrayHelper(this, DestArray).EmptyValues();
+		*static_cast<FScriptArray*>(DestArray) = std::move(*reinterpret_cast<FScriptArray*>(static_cast<uint8*>(Src) + SIZE_T(I) * ElementSize));
+	}
+}
+
 void FArrayProperty::CopySingleValue(void* Dest, const void* Src) const
 {
 	if (Dest == Src)
@@ -147,6 +191,15 @@ void FArrayProperty::CopySingleValue(void* Dest, const void* Src) const
 	FScriptArrayHelper DestHelper(this, Dest);
 	FScriptArrayHelper SrcHelper(this, Src);
 	DestHelper.EmptyValues(SrcHelper.Num());
+	if (Inner->HasAnyPropertyFlags(CPF_IsPlainOldData))
+	{
+		if (SrcHelper.Num() > 0)
+		{
+			static_cast<FScriptArray*>(Dest)->Add(SrcHelper.Num(), Inner->ElementSize, uint32(Inner->GetMinAlignment()));
+			FMemory::Memcpy(DestHelper.GetRawPtr(), SrcHelper.GetRawPtr(), SIZE_T(SrcHelper.Num()) * SIZE_T(Inner->ElementSize));
+		}
+		return;
+	}
 	DestHelper.AddValues(SrcHelper.Num());
 	for (int32 I = 0; I < SrcHelper.Num(); ++I)
 	{
@@ -221,31 +274,41 @@ void FArrayProperty::CollectReferences(void* Value, FReferenceCollector& Collect
 int32 FScriptArrayHelper::AddValues(int32 Count)
 {
 	const int32 Index = Array->Add(Count, ElementSize, uint32(Inner->GetMinAlignment()));
-	for (int32 I = 0; I < Count; ++I)
-	{
-		uint8* Element = GetRawPtr(Index + I);
-		FMemory::Memzero(Element, SIZE_T(ElementSize));
-		Inner->InitializeValue(Element);
-	}
+	InitializeValues(Index, Count);
 	return Index;
 }
 
 void FScriptArrayHelper::InsertValues(int32 Index, int32 Count)
 {
 	Array->Insert(Index, Count, ElementSize, uint32(Inner->GetMinAlignment()));
+	InitializeValues(Index, Count);
+}
+
+void FScriptArrayHelper::InitializeValues(int32 Index, int32 Count)
+{
+	if (Count <= 0)
+	{
+		return;
+	}
+	FMemory::Memzero(GetRawPtr(Index), SIZE_T(Count) * SIZE_T(ElementSize));
+	if (Inner->HasAnyPropertyFlags(CPF_ZeroConstructor))
+	{
+		return;
+	}
 	for (int32 I = 0; I < Count; ++I)
 	{
-		uint8* Element = GetRawPtr(Index + I);
-		FMemory::Memzero(Element, SIZE_T(ElementSize));
-		Inner->InitializeValue(Element);
+		Inner->InitializeValue(GetRawPtr(Index + I));
 	}
 }
 
 void FScriptArrayHelper::RemoveValues(int32 Index, int32 Count)
 {
-	for (int32 I = 0; I < Count; ++I)
+	if (!Inner->HasAnyPropertyFlags(CPF_NoDestructor))
 	{
-		Inner->DestroyValue(GetRawPtr(Index + I));
+		for (int32 I = 0; I < Count; ++I)
+		{
+			Inner->DestroyValue(GetRawPtr(Index + I));
+		}
 	}
 	Array->Remove(Index, Count, ElementSize);
 }
@@ -286,8 +349,18 @@ void FSetProperty::DestroyValue(void* Dest) const
 	for (int32 I = 0; I < ArrayDim; ++I)
 	{
 		FScriptSet* Set = reinterpret_cast<FScriptSet*>(static_cast<uint8*>(Dest) + SIZE_T(I) * ElementSize);
-		Set->Empty(0, SetLayout, &DestroyElement, ElementProp);
+		Set->Empty(0, SetLayout, DestroyFnFor(ElementProp), ElementProp);
 		Set->~FScriptSet();
+	}
+}
+
+void FSetProperty::MoveCompleteValue(void* Dest, void* Src) const
+{
+	for (int32 I = 0; Dest != Src && I < ArrayDim; ++I)
+	{
+		FScriptSet* DestSet = reinterpret_cast<FScriptSet*>(static_cast<uint8*>(Dest) + SIZE_T(I) * ElementSize);
+		DestSet->Empty(0, SetLayout, DestroyFnFor(ElementProp), ElementProp);
+		*DestSet = std::move(*reinterpret_cast<FScriptSet*>(static_cast<uint8*>(Src) + SIZE_T(I) * ElementSize));
 	}
 }
 
@@ -298,8 +371,8 @@ void FSetProperty::CopySingleValue(void* Dest, const void* Src) const
 		return;
 	}
 	FScriptSet* DestSet = static_cast<FScriptSet*>(Dest);
-	DestSet->Empty(0, SetLayout, &DestroyElement, ElementProp);
-	DestSet->CopyFrom(*static_cast<const FScriptSet*>(Src), SetLayout, &CopyElement, ElementProp);
+	DestSet->Empty(0, SetLayout, DestroyFnFor(ElementProp), ElementProp);
+	DestSet->CopyFrom(*static_cast<const FScriptSet*>(Src), SetLayout, CopyFnFor(ElementProp), ElementProp);
 }
 
 bool FSetProperty::Identical(const void* A, const void* B, uint32) const
@@ -403,19 +476,19 @@ int32 FScriptSetHelper::AddElement(const void* Element)
 		return Existing;
 	}
 	const int32 Index = Set->AddUninitialized(Layout);
-	CopyElement(ElementProp, GetElementPtr(Index), Element);
+	CopyFnFor(ElementProp)(ElementProp, GetElementPtr(Index), Element);
 	Set->Link(Index, ElementProp->GetValueTypeHash(Element), Layout, &HashElement, ElementProp);
 	return Index;
 }
 
 void FScriptSetHelper::RemoveAt(int32 Index)
 {
-	Set->RemoveAt(Index, Layout, &DestroyElement, ElementProp);
+	Set->RemoveAt(Index, Layout, DestroyFnFor(ElementProp), ElementProp);
 }
 
 void FScriptSetHelper::EmptyElements(int32 Slack)
 {
-	Set->Empty(Slack, Layout, &DestroyElement, ElementProp);
+	Set->Empty(Slack, Layout, DestroyFnFor(ElementProp), ElementProp);
 }
 
 void FScriptSetHelper::Rehash()
@@ -457,8 +530,19 @@ void FMapProperty::DestroyValue(void* Dest) const
 	for (int32 I = 0; I < ArrayDim; ++I)
 	{
 		FScriptSet* Map = reinterpret_cast<FScriptSet*>(static_cast<uint8*>(Dest) + SIZE_T(I) * ElementSize);
-		Map->Empty(0, MapLayout.SetLayout, &DestroyPair, &Ops);
+		Map->Empty(0, MapLayout.SetLayout, DestroyPairFnFor(Ops), &Ops);
 		Map->~FScriptSet();
+	}
+}
+
+void FMapProperty::MoveCompleteValue(void* Dest, void* Src) const
+{
+	const FPairOps Ops = PairOpsOf(this);
+	for (int32 I = 0; Dest != Src && I < ArrayDim; ++I)
+	{
+		FScriptSet* DestMap = reinterpret_cast<FScriptSet*>(static_cast<uint8*>(Dest) + SIZE_T(I) * ElementSize);
+		DestMap->Empty(0, MapLayout.SetLayout, DestroyPairFnFor(Ops), &Ops);
+		*DestMap = std::move(*reinterpret_cast<FScriptSet*>(static_cast<uint8*>(Src) + SIZE_T(I) * ElementSize));
 	}
 }
 
@@ -470,8 +554,8 @@ void FMapProperty::CopySingleValue(void* Dest, const void* Src) const
 	}
 	const FPairOps Ops = PairOpsOf(this);
 	FScriptSet* DestMap = static_cast<FScriptSet*>(Dest);
-	DestMap->Empty(0, MapLayout.SetLayout, &DestroyPair, &Ops);
-	DestMap->CopyFrom(*static_cast<const FScriptSet*>(Src), MapLayout.SetLayout, &CopyPair, &Ops);
+	DestMap->Empty(0, MapLayout.SetLayout, DestroyPairFnFor(Ops), &Ops);
+	DestMap->CopyFrom(*static_cast<const FScriptSet*>(Src), MapLayout.SetLayout, CopyPairFnFor(Ops), &Ops);
 }
 
 bool FMapProperty::Identical(const void* A, const void* B, uint32 PortFlags) const
@@ -601,8 +685,8 @@ int32 FScriptMapHelper::AddPair(const void* Key, const void* Value)
 		return Existing;
 	}
 	const int32 Index = Map->AddUninitialized(Layout.SetLayout);
-	CopyElement(KeyProp, GetKeyPtr(Index), Key);
-	CopyElement(ValueProp, GetValuePtr(Index), Value);
+	CopyFnFor(KeyProp)(KeyProp, GetKeyPtr(Index), Key);
+	CopyFnFor(ValueProp)(ValueProp, GetValuePtr(Index), Value);
 	const FPairOps Ops{KeyProp, ValueProp, Layout.ValueOffset};
 	Map->Link(Index, KeyProp->GetValueTypeHash(Key), Layout.SetLayout, &HashPair, &Ops);
 	return Index;
@@ -611,13 +695,13 @@ int32 FScriptMapHelper::AddPair(const void* Key, const void* Value)
 void FScriptMapHelper::RemoveAt(int32 Index)
 {
 	const FPairOps Ops{KeyProp, ValueProp, Layout.ValueOffset};
-	Map->RemoveAt(Index, Layout.SetLayout, &DestroyPair, &Ops);
+	Map->RemoveAt(Index, Layout.SetLayout, DestroyPairFnFor(Ops), &Ops);
 }
 
 void FScriptMapHelper::EmptyValues(int32 Slack)
 {
 	const FPairOps Ops{KeyProp, ValueProp, Layout.ValueOffset};
-	Map->Empty(Slack, Layout.SetLayout, &DestroyPair, &Ops);
+	Map->Empty(Slack, Layout.SetLayout, DestroyPairFnFor(Ops), &Ops);
 }
 
 void FScriptMapHelper::Rehash()

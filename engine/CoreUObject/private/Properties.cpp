@@ -37,6 +37,14 @@ FString FProperty::GetAuthoredName() const
 
 void FProperty::CopyCompleteValue(void* Dest, const void* Src) const
 {
+	if (HasAnyPropertyFlags(CPF_IsPlainOldData))
+	{
+		if (Dest != Src)
+		{
+			FMemory::Memcpy(Dest, Src, SIZE_T(GetSize()));
+		}
+		return;
+	}
 	for (int32 I = 0; I < ArrayDim; ++I)
 	{
 		CopySingleValue(static_cast<uint8*>(Dest) + SIZE_T(I) * ElementSize, static_cast<const uint8*>(Src) + SIZE_T(I) * ElementSize);
@@ -285,6 +293,8 @@ FEnumProperty::FEnumProperty(FField* InOwner, UStruct* InOwnerStruct, const FNam
 	, Enum(InEnum)
 	, UnderlyingProp(InUnderlying)
 {
+	// An integer underneath.
+	SetPropertyFlags(ValueLayoutFlagsFor<int64>());
 }
 
 FEnumProperty::~FEnumProperty()
@@ -339,6 +349,7 @@ FString FEnumProperty::GetCPPType() const
 FBoolProperty::FBoolProperty(FField* InOwner, UStruct* InOwnerStruct, const FName& InName, int32 InOffset, EPropertyFlags InFlags)
 	: FProperty(InOwner, InOwnerStruct, InName, InOffset, InFlags, int32(sizeof(bool)), int32(alignof(bool)))
 {
+	SetPropertyFlags(ValueLayoutFlagsFor<bool>());
 }
 
 FBoolProperty::FBoolProperty(FField* InOwner, UStruct* InOwnerStruct, const FName& InName, int32 InOffset, EPropertyFlags InFlags, uint8 InByteMask, int32 InFieldSize)
@@ -347,6 +358,8 @@ FBoolProperty::FBoolProperty(FField* InOwner, UStruct* InOwnerStruct, const FNam
 	, ByteMask(InByteMask)
 	, FieldMask(InByteMask)
 {
+	// One bit of a shared byte: copied and cleared bit by bit, never as a block.
+	SetPropertyFlags(CPF_NoDestructor);
 }
 
 void FBoolProperty::SetPropertyValue(void* Address, bool bValue) const

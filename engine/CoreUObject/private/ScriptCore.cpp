@@ -85,7 +85,7 @@ namespace
 	};
 
 	// Runs a script function whose frame is prepared; the return value, when the
-	// caller wants it, is copied out of the frame.
+	// caller wants it, is moved out of the frame (which is discarded next).
 	void RunScript(UObject* Context, FFrame& Stack, void* Result)
 	{
 		Stack.Code = Stack.Node->Script.GetData();
@@ -94,7 +94,7 @@ namespace
 		{
 			if (FProperty* ReturnProperty = Stack.Node->GetReturnProperty())
 			{
-				ReturnProperty->CopyCompleteValue(Result, ReturnProperty->ContainerPtrToValuePtr(Stack.Locals));
+				ReturnProperty->MoveCompleteValue(Result, ReturnProperty->ContainerPtrToValuePtr(Stack.Locals));
 			}
 		}
 	}
@@ -553,6 +553,19 @@ void FFrame::StepCompiledIn(void* Result)
 	}
 	PropertyChainForCompiledIn = Property->Next;
 	StepExplicitProperty(Result, Property);
+}
+
+uint8* FFrame::StepCompiledInPlace(void* TemporaryBuffer)
+{
+	MostRecentPropertyAddress = nullptr;
+	bool bReadsVariable = !Code;
+	if (Code && HasCode(*this, 1))
+	{
+		const uint8 Token = *Code;
+		bReadsVariable = Token == EX_LocalVariable || Token == EX_InstanceVariable || Token == EX_DefaultVariable || Token == EX_LocalOutVariable;
+	}
+	StepCompiledIn(bReadsVariable ? nullptr : TemporaryBuffer);
+	return bReadsVariable && MostRecentPropertyAddress ? MostRecentPropertyAddress : static_cast<uint8*>(TemporaryBuffer);
 }
 
 void FFrame::Finish()

@@ -177,6 +177,12 @@ void FParmsBlock::SetParam(int32 Index, const void* Value) const
 	Property->CopyCompleteValue(Property->ContainerPtrToValuePtr(Data), Value);
 }
 
+void FParmsBlock::MoveParam(int32 Index, void* Value) const
+{
+	FProperty* Property = GetParam(Index);
+	Property->MoveCompleteValue(Property->ContainerPtrToValuePtr(Data), Value);
+}
+
 void FParmsBlock::GetParam(int32 Index, void* OutValue) const
 {
 	FProperty* Property = GetParam(Index);

@@ -24,6 +24,10 @@ FStructProperty::FStructProperty(FField* InOwner, UStruct* InOwnerStruct, const 
 	: FProperty(InOwner, InOwnerStruct, InName, InOffset, InFlags, InStruct->GetPropertiesSize(), InStruct->GetMinAlignment())
 	, Struct(InStruct)
 {
+	const EStructFlags Layout = InStruct->StructFlags;
+	SetPropertyFlags((Layout & STRUCT_IsPlainOldData ? CPF_IsPlainOldData : CPF_None)
+		| (Layout & STRUCT_ZeroConstructor ? CPF_ZeroConstructor : CPF_None)
+		| (Layout & STRUCT_NoDestructor ? CPF_NoDestructor : CPF_None));
 }
 
 bool FStructProperty::Identical(const void* A, const void* B, uint32 PortFlags) const

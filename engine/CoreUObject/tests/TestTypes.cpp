@@ -5,6 +5,8 @@
 FString UTestLibrary::LastStructName;
 FString UTestLibrary::LastStructText;
 
+const void* UTestLibrary::LastBytesAddress = nullptr;
+
 void UTestLibrary::Describe(const FString& Name, const TArray<int32>& Values, FString& OutText, int32& OutSum)
 {
 	OutSum = 0;
@@ -121,6 +123,8 @@ static FPackageRegistrant TestRegistrant(TEXT("/Script/CoreUObjectTests"), [](FP
 		.Function<&UTestLibrary::Echo>(TEXT("Echo"), {TEXT("Object")})
 		.Function<&UTestLibrary::Not>(TEXT("Not"), {TEXT("bValue")})
 		.Function<&UTestLibrary::Less>(TEXT("Less"), {TEXT("A"), TEXT("B")})
+		.Function<&UTestLibrary::CountBytes>(TEXT("CountBytes"), {TEXT("Bytes")})
+		.Function<&UTestLibrary::AppendTo>(TEXT("AppendTo"), {RefParam(TEXT("Target")), TEXT("Source")})
 		.CustomFunction(TEXT("DescribeStruct"), &UTestLibrary::execDescribeStruct, FUNC_BlueprintCallable | FUNC_Static,
 			{Param<FTestPoint>(TEXT("Struct"), CPF_OutParm | CPF_ConstParm | CPF_ReferenceParm)},
 			{{FunctionMetaData::CustomStructureParam, TEXT("Struct")}});

@@ -74,6 +74,10 @@ public:
 	UFUNCTION() static UObject* Echo(UObject* Object) { return Object; }
 	UFUNCTION() static bool Not(bool bValue) { return !bValue; }
 	UFUNCTION() static bool Less(int32 A, int32 B) { return A < B; }
+	// Where the last CountBytes call found its argument.
+	static const void* LastBytesAddress;
+	UFUNCTION() static int32 CountBytes(const TArray<uint8>& Bytes) { LastBytesAddress = &Bytes; return Bytes.Num(); }
+	UFUNCTION() static void AppendTo(UPARAM(ref) TArray<int32>& Target, const TArray<int32>& Source) { Target.Append(Source); }
 	// A wildcard struct input read from the frame, as custom exec functions do.
 	DECLARE_FUNCTION(execDescribeStruct);
 	static FString LastStructName;

@@ -202,13 +202,14 @@ void FCurlHttpRequest::ApplyTransferUpdate(FTransferUpdate Update)
 {
 	if (Update.Head && !Response)
 	{
-		Response = MakeShared<FCurlHttpResponse>(URL, *Update.Head);
+		Response = MakeShared<FCurlHttpResponse>(URL, *Update.Head, Transfer);
 	}
 	if (!bCancelRequested)
 	{
-		if (Response && !Update.Body.empty())
+		// Bytes that arrive once a cancel is asked for are not shown.
+		if (Response)
 		{
-			Response->AppendContent(Update.Body);
+			Response->ShowContentUpTo(Update.BytesReceived);
 		}
 		const int32 BytesSent = ClampToInt32(Update.BytesSent);
 		const int32 BytesReceived = ClampToInt32(Update.BytesReceived);
@@ -241,6 +242,10 @@ void FCurlHttpRequest::Complete(bool bConnected)
 {
 	Status = bConnected ? EHttpRequestStatus::Succeeded
 		: Response ? EHttpRequestStatus::Failed : EHttpRequestStatus::Failed_ConnectionError;
+	if (Response)
+	{
+		Response->FinishContent();
+	}
 	Transfer.reset();
 	// Everything of this run is settled before the handler, which may start the request again.
 	CompleteDelegate.ExecuteIfBound(AsShared(), Response, bConnected);

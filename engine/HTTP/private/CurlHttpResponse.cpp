@@ -1,48 +1,33 @@
 #include "CurlHttpResponse.h"
 
-namespace
-{
-	// The declared length as an int32: 0 when missing or unreadable, capped at the largest int32.
-	int32 ParseContentLength(const std::string* Value)
-	{
-		if (!Value || Value->empty())
-		{
-			return 0;
-		}
-		int64 Length = 0;
-		for (char C : *Value)
-		{
-			if (C < '0' || C > '9')
-			{
-				return 0;
-			}
-			Length = std::min<int64>(Length * 10 + (C - '0'), MAX_int32);
-		}
-		return int32(Length);
-	}
-}
-
-FCurlHttpResponse::FCurlHttpResponse(const FString& InURL, const FResponseHead& Head)
+FCurlHttpResponse::FCurlHttpResponse(const FString& InURL, const FResponseHead& Head, std::shared_ptr<FHttpTransfer> InTransfer)
 	: URL(InURL)
 	, ResponseCode(int32(Head.StatusCode))
-	, DeclaredContentLength(ParseContentLength(HttpHeaderText::Find(Head.Headers, "Content-Length")))
+	, DeclaredContentLength(int32(HttpHeaderText::ParseContentLength(HttpHeaderText::Find(Head.Headers, "Content-Length"), MAX_int32)))
+	, Transfer(std::move(InTransfer))
 {
 	for (const auto& [Name, Value] : Head.Headers)
 	{
 		Headers.Add(FString::FromUtf8(Name), FString::FromUtf8(Value));
 	}
-	// The declared length sizes the body once, so a large body is never moved while it grows.
-	if (DeclaredContentLength > 0)
-	{
-		Content.Reserve(DeclaredContentLength);
-	}
 }
 
-void FCurlHttpResponse::AppendContent(std::span<const uint8_t> Bytes)
+const TArray<uint8>& FCurlHttpResponse::GetContent() const
 {
-	// One block copy: bodies run to gigabytes.
-	const int32 Index = Content.AddUninitialized(int32(Bytes.size()));
-	FMemory::Memcpy(Content.GetData() + Index, Bytes.data(), Bytes.size());
+	if (Transfer)
+	{
+		Transfer->CopyBodyTo(Content, VisibleBytes);
+	}
+	return Content;
+}
+
+void FCurlHttpResponse::FinishContent()
+{
+	if (Transfer)
+	{
+		Content = Transfer->TakeBody(VisibleBytes);
+		Transfer.reset();
+	}
 }
 
 FString FCurlHttpResponse::GetHeader(const FString& HeaderName) const
@@ -62,5 +47,6 @@ TArray<FString> FCurlHttpResponse::GetAllHeaders() const
 
 FString FCurlHttpResponse::GetContentAsString() const
 {
-	return FString::FromUtf8(std::string_view(reinterpret_cast<const char*>(Content.GetData()), size_t(Content.Num())));
+	const TArray<uint8>& Bytes = GetContent();
+	return FString::FromUtf8(std::string_view(reinterpret_cast<const char*>(Bytes.GetData()), size_t(Bytes.Num())));
 }

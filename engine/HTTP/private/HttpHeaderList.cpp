@@ -15,4 +15,22 @@ namespace HttpHeaderText
 		const auto Found = std::find_if(Headers.begin(), Headers.end(), [Name](const auto& Header) { return EqualsIgnoreCase(Header.first, Name); });
 		return Found != Headers.end() ? &Found->second : nullptr;
 	}
+
+	long long ParseContentLength(const std::string* Value, long long Cap)
+	{
+		if (!Value)
+		{
+			return 0;
+		}
+		long long Length = 0;
+		for (char C : *Value)
+		{
+			if (C < '0' || C > '9')
+			{
+				return 0;
+			}
+			Length = std::min<long long>(Length * 10 + (C - '0'), Cap);
+		}
+		return Length;
+	}
 }

@@ -1,8 +1,17 @@
 #include "HttpTransfer.h"
 
+#include <algorithm>
+
 void FHttpTransfer::PublishHead(FResponseHead Head)
 {
+	// Reserved address space only: pages are touched as bytes arrive, so a length
+	// declared larger than what comes costs no memory.
+	const long long Declared = HttpHeaderText::ParseContentLength(HttpHeaderText::Find(Head.Headers, "Content-Length"), MAX_int32);
 	std::lock_guard Lock(Mutex);
+	if (Declared > 0)
+	{
+		Body.Reserve(int32(Declared));
+	}
 	Pending.Head = std::move(Head);
 	bChanged = true;
 }
@@ -10,10 +19,31 @@ void FHttpTransfer::PublishHead(FResponseHead Head)
 void FHttpTransfer::AppendBody(const char* Data, size_t Size)
 {
 	std::lock_guard Lock(Mutex);
-	const uint8_t* Bytes = reinterpret_cast<const uint8_t*>(Data);
-	ReceivedBody.insert(ReceivedBody.end(), Bytes, Bytes + Size);
+	// The easy transfer stops a body before it outgrows an array.
+	const int32 Index = Body.AddUninitialized(int32(Size));
+	FMemory::Memcpy(Body.GetData() + Index, Data, Size);
 	Pending.BytesReceived += Size;
 	bChanged = true;
+}
+
+void FHttpTransfer::CopyBodyTo(TArray<uint8>& Out, uint64_t Count) const
+{
+	std::lock_guard Lock(Mutex);
+	const int32 End = int32(std::min<uint64_t>(Count, uint64_t(Body.Num())));
+	if (End > Out.Num())
+	{
+		Out.Append(Body.GetData() + Out.Num(), End - Out.Num());
+	}
+}
+
+TArray<uint8> FHttpTransfer::TakeBody(uint64_t Count)
+{
+	std::lock_guard Lock(Mutex);
+	if (Count < uint64_t(Body.Num()))
+	{
+		Body.SetNum(int32(Count), false);
+	}
+	return std::move(Body);
 }
 
 void FHttpTransfer::NoteBytesSent(uint64_t Total)
@@ -54,17 +84,6 @@ FTransferUpdate FHttpTransfer::TakeUpdate()
 	std::lock_guard Lock(Mutex);
 	FTransferUpdate Update;
 	Update.Head = std::exchange(Pending.Head, std::nullopt);
-	// The bytes taken last time are in the response by now. A large buffer is let
-	// go rather than kept for reuse, so that a fast download holds at most one
-	// tick's worth of bytes beside the response body.
-	constexpr size_t KeptCapacity = size_t(1) << 20;
-	if (TakenBody.capacity() > KeptCapacity)
-	{
-		std::vector<uint8_t>().swap(TakenBody);
-	}
-	TakenBody.clear();
-	TakenBody.swap(ReceivedBody);
-	Update.Body = TakenBody;
 	Update.BytesSent = Pending.BytesSent;
 	Update.BytesReceived = Pending.BytesReceived;
 	Update.bFinished = Pending.bFinished;

@@ -3,10 +3,11 @@
 #include "HttpHeaderList.h"
 #include "RequestBody.h"
 
+#include "Containers/Array.h"
+
 #include <cstdint>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,6 @@ struct FTransferUpdate
 {
 	// Once per transfer, when the final response's head is in.
 	std::optional<FResponseHead> Head;
-	// Body bytes received since the last update; valid until the next one is taken.
-	std::span<const uint8_t> Body;
 	uint64_t BytesSent = 0;
 	uint64_t BytesReceived = 0;
 	bool bFinished = false;
@@ -70,6 +69,8 @@ public:
 
 	// Worker thread.
 	void PublishHead(FResponseHead Head);
+	// Copies the piece straight after the body received so far (the one copy the bytes
+	// take on their way from libcurl to the response).
 	void AppendBody(const char* Data, size_t Size);
 	void NoteBytesSent(uint64_t Total);
 	void Finish(bool bSucceeded, std::string Error);
@@ -78,19 +79,23 @@ public:
 
 	// Game thread.
 	FTransferUpdate TakeUpdate();
+	// Appends to Out the body bytes from Out.Num() up to Count (at most what was received).
+	void CopyBodyTo(TArray<uint8>& Out, uint64_t Count) const;
+	// The first Count bytes of the body, handed over whole; for after the transfer has finished.
+	TArray<uint8> TakeBody(uint64_t Count);
 
 private:
 	const uint64_t Id;
 	const FTransferRequest Request;
 	const FTransferSettings Settings;
 
-	std::mutex Mutex;
-	// Everything but the body bytes, which go to ReceivedBody.
+	mutable std::mutex Mutex;
+	// Everything but the body bytes.
 	FTransferUpdate Pending;
-	// Two buffers that trade places at each update, so both keep their capacity: the
-	// worker fills ReceivedBody while the game thread reads TakenBody without the lock.
-	std::vector<uint8_t> ReceivedBody;
-	std::vector<uint8_t> TakenBody;
+	// The body so far, sized once from the declared length when there is one: it becomes
+	// the response's content when the transfer ends, so a tick costs nothing however
+	// many bytes arrived during it.
+	TArray<uint8> Body;
 	bool bChanged = false;
 	bool bHandedOff = false;
 };

@@ -74,6 +74,9 @@ TEST_F(FProgressTest, CancelMidTransferCompletesUnconnectedOnceWithNoProgressAft
 	EXPECT_EQ(Seen->Progress.size(), ProgressBeforeCancel);
 	EXPECT_EQ(Request->GetStatus(), EHttpRequestStatus::Failed);
 	EXPECT_EQ(Utf8(Request->GetFailureReason()), "cancelled");
+	// The body keeps what the game thread had seen when the cancel was asked for.
+	ASSERT_NE(Request->GetResponse(), nullptr);
+	EXPECT_EQ(Utf8(Request->GetResponse()->GetContentAsString()), "first-");
 	Request->CancelRequest();
 	EXPECT_EQ(Seen->Completions, 1);
 }

@@ -1,9 +1,14 @@
 #include "Serialization/JsonOutputStream.h"
 #include "Dom/JsonExactInteger.h"
+#include "JsonDoubleText.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -11,6 +16,34 @@ namespace
 	bool NeedsEscape(TCHAR Char)
 	{
 		return Char < 0x20 || Char == u'"' || Char == u'\\';
+	}
+
+	// The first character from Text on that needs an escape, or End. Eight
+	// characters are looked at in one step where the processor allows.
+	const TCHAR* FindEscape(const TCHAR* Text, const TCHAR* End)
+	{
+#if defined(__SSE2__)
+		const __m128i LastControl = _mm_set1_epi16(0x1F);
+		const __m128i Quote = _mm_set1_epi16(u'"');
+		const __m128i Backslash = _mm_set1_epi16(u'\\');
+		for (; End - Text >= 8; Text += 8)
+		{
+			const __m128i Block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text));
+			// Unsigned: a character is a control character when subtracting 0x1F
+			// with saturation leaves zero.
+			const __m128i Control = _mm_cmpeq_epi16(_mm_subs_epu16(Block, LastControl), _mm_setzero_si128());
+			const __m128i Special = _mm_or_si128(Control, _mm_or_si128(_mm_cmpeq_epi16(Block, Quote), _mm_cmpeq_epi16(Block, Backslash)));
+			if (const int Mask = _mm_movemask_epi8(Special))
+			{
+				return Text + __builtin_ctz(unsigned(Mask)) / 2;
+			}
+		}
+#endif
+		while (Text < End && !NeedsEscape(*Text))
+		{
+			++Text;
+		}
+		return Text;
 	}
 
 	// The two-character escape of a character, or 0 when it takes the \u form.
@@ -32,62 +65,69 @@ namespace
 
 void FJsonOutputStream::Grow(int32 Needed)
 {
-	// Growing by half keeps appending amortised constant with little spare room.
-	const int64 Wanted = int64(Used) + Needed;
-	int64 NewCapacity = Capacity > 0 ? int64(Capacity) + Capacity / 2 : 256;
-	if (NewCapacity < Wanted)
+	// A new piece, twice the last one up to LargestPieceLength, or as large as
+	// Needed. The full piece keeps its text where it is: nothing is copied until
+	// the whole text is put together once, at the end.
+	if (Capacity > 0)
 	{
-		NewCapacity = Wanted;
-	}
-	if (NewCapacity > MAX_int32)
-	{
-		// An FString holds at most MAX_int32 characters; like every engine
-		// container, the stream treats more as running out of memory.
-		if (Wanted > MAX_int32)
+		WrittenBefore += Used;
+		if (WrittenBefore > MAX_int32)
 		{
+			// An FString holds at most MAX_int32 characters; like every engine
+			// container, the stream treats more as running out of memory.
 			throw std::bad_alloc();
 		}
-		NewCapacity = MAX_int32;
+		Buffer.SetNum(Used);
+		FullPieces.Add(std::move(Buffer));
 	}
-	Buffer.AddUninitialized(int32(NewCapacity) - Buffer.Num());
+	constexpr int32 FirstPieceLength = 256;
+	constexpr int32 LargestPieceLength = 512 * 1024;
+	const int32 Length = std::max(Needed, Capacity > 0 ? std::min(Capacity * 2, LargestPieceLength) : FirstPieceLength);
+	Buffer = TArray<TCHAR>();
+	Buffer.AddUninitialized(Length);
 	Chars = Buffer.GetData();
-	Capacity = Buffer.Num();
+	Capacity = Length;
+	Used = 0;
 }
 
-void FJsonOutputStream::AppendRepeated(TCHAR Char, int32 Count)
+void FJsonOutputStream::AppendLineBreak(int32 Tabs)
 {
-	if (Count <= 0)
+	Tabs = Tabs > 0 ? Tabs : 0;
+	EnsureRoom(2 + Tabs);
+	TCHAR* Out = Chars + Used;
+	*Out++ = u'\r';
+	*Out++ = u'\n';
+	for (int32 I = 0; I < Tabs; ++I)
 	{
-		return;
+		*Out++ = u'\t';
 	}
-	EnsureRoom(Count);
-	for (int32 I = 0; I < Count; ++I)
-	{
-		Chars[Used + I] = Char;
-	}
-	Used += Count;
+	Used = int32(Out - Chars);
 }
 
 void FJsonOutputStream::AppendQuoted(const TCHAR* Text, int32 Count)
 {
-	// Room for the usual string, one without escapes, is made once; characters are
-	// copied while they are checked.
+	// Room for the usual string, one without escapes, is made once. Runs of plain
+	// characters are found and copied whole; only the characters that need an
+	// escape are looked at one by one.
 	EnsureRoom(Count + 2);
-	TCHAR* Out = Chars + Used;
-	*Out++ = u'"';
-	for (int32 I = 0; I < Count; ++I)
+	Chars[Used++] = u'"';
+	const TCHAR* const End = Text + Count;
+	while (Text < End)
 	{
-		const TCHAR Char = Text[I];
-		if (!NeedsEscape(Char))
+		const TCHAR* const RunEnd = FindEscape(Text, End);
+		const int32 RunLength = int32(RunEnd - Text);
+		FMemory::Memcpy(Chars + Used, Text, SIZE_T(RunLength) * sizeof(TCHAR));
+		Used += RunLength;
+		Text = RunEnd;
+		if (Text == End)
 		{
-			*Out++ = Char;
-			continue;
+			break;
 		}
 		// An escape takes up to six characters: make room for it, the rest of the
 		// text and the closing quote.
-		Used = int32(Out - Chars);
-		EnsureRoom(6 + (Count - I - 1) + 1);
-		Out = Chars + Used;
+		const TCHAR Char = *Text++;
+		EnsureRoom(6 + int32(End - Text) + 1);
+		TCHAR* Out = Chars + Used;
 		*Out++ = u'\\';
 		if (const TCHAR Short = ShortEscape(Char))
 		{
@@ -102,9 +142,9 @@ void FJsonOutputStream::AppendQuoted(const TCHAR* Text, int32 Count)
 			*Out++ = HexDigits[Char >> 4];
 			*Out++ = HexDigits[Char & 0xF];
 		}
+		Used = int32(Out - Chars);
 	}
-	*Out++ = u'"';
-	Used = int32(Out - Chars);
+	Chars[Used++] = u'"';
 }
 
 void FJsonOutputStream::AppendDouble(double Value)
@@ -117,16 +157,8 @@ void FJsonOutputStream::AppendDouble(double Value)
 		AppendInteger(FJsonExactInteger(int64(Value)));
 		return;
 	}
-	// std::to_chars with a precision prints exactly what printf's "%.17g" prints.
-	char Narrow[32];
-	const std::to_chars_result Result = std::to_chars(Narrow, Narrow + sizeof(Narrow), Value, std::chars_format::general, 17);
-	const int32 Count = int32(Result.ptr - Narrow);
-	EnsureRoom(Count);
-	for (int32 I = 0; I < Count; ++I)
-	{
-		Chars[Used + I] = TCHAR(Narrow[I]);
-	}
-	Used += Count;
+	EnsureRoom(JsonDoubleText::MaxLength);
+	Used += JsonDoubleText::WriteSeventeenDigits(Value, Chars + Used);
 }
 
 void FJsonOutputStream::AppendInteger(const FJsonExactInteger& Value)
@@ -138,15 +170,32 @@ void FJsonOutputStream::AppendInteger(const FJsonExactInteger& Value)
 
 void FJsonOutputStream::MoveTo(FString& Out)
 {
-	// The string's characters are exactly this buffer plus its terminating zero.
+	// The string's characters are exactly the text plus its terminating zero.
 	AppendChar(0);
-	Buffer.SetNum(Used);
-	Buffer.Shrink();
-	if (Used == 1)
+	if (FullPieces.IsEmpty())
+	{
+		// A short text is its one piece: handed over without a copy.
+		Buffer.SetNum(Used);
+		Buffer.Shrink();
+	}
+	else
+	{
+		TArray<TCHAR> Whole;
+		Whole.Reserve(int32(WrittenBefore + Used));
+		for (const TArray<TCHAR>& Piece : FullPieces)
+		{
+			Whole.Append(Piece.GetData(), Piece.Num());
+		}
+		Whole.Append(Chars, Used);
+		Buffer = std::move(Whole);
+	}
+	if (Buffer.Num() == 1)
 	{
 		Buffer.Empty();
 	}
 	Out.GetCharArray() = std::move(Buffer);
+	FullPieces.Empty();
+	WrittenBefore = 0;
 	Chars = nullptr;
 	Used = 0;
 	Capacity = 0;

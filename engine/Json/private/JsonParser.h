@@ -7,7 +7,10 @@
 // The parser descends once per nesting level, at most JsonMaxNestingDepth times.
 // Elements and fields are gathered on scratch stacks shared by all levels and moved
 // into their array or object once its size is known, so each container is allocated
-// once at its final size.
+// once at its final size. Each value comes with its control block in one heap
+// block (MakeShared) rather than from an FJsonValueArena: when large documents are
+// read one after another, the heap hands out again the blocks of the tree freed
+// before, which measured faster than an arena's fresh blocks.
 class FJsonParser
 {
 public:

@@ -85,19 +85,19 @@ bool FJsonValueString::TryGetBool(bool& OutBool) const
 
 bool FJsonValueNumber::TryGetNumber(double& OutNumber) const
 {
-	OutNumber = Value;
+	OutNumber = Number();
 	return true;
 }
 
 bool FJsonValueNumber::TryGetString(FString& OutString) const
 {
-	OutString = bHasExact ? Exact.ToString() : FString::SanitizeFloat(Value, 0);
+	OutString = bHasExact ? Exact().ToString() : FString::SanitizeFloat(Value, 0);
 	return true;
 }
 
 bool FJsonValueNumber::TryGetBool(bool& OutBool) const
 {
-	OutBool = Value != 0.0;
+	OutBool = Number() != 0.0;
 	return true;
 }
 
@@ -105,7 +105,7 @@ bool FJsonValueNumber::TryGetExactInteger(FJsonExactInteger& OutInteger) const
 {
 	if (bHasExact)
 	{
-		OutInteger = Exact;
+		OutInteger = Exact();
 	}
 	return bHasExact;
 }

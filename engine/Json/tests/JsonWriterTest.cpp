@@ -132,6 +132,35 @@ TEST(JsonWriterTest, StringsEscapeOnlyQuotesBackslashesAndControlCharacters)
 	EXPECT_JSON_TEXT(WriteCondensed(MakeShared<FJsonValueString>(FString(3, u"a\0b"))), FString(TEXT("\"a\\u0000b\"")));
 }
 
+TEST(JsonWriterTest, EscapesAreFoundAtEveryPlaceInLongAndShortStrings)
+{
+	// Plain characters are copied in runs, several at a time: a character that needs
+	// an escape must be found wherever it stands, and characters just beside the
+	// escaped ranges (space, DEL, and units whose top bit is set) must not be escaped.
+	struct FCase
+	{
+		TCHAR Char;
+		const TCHAR* Written;
+	};
+	const FCase Cases[] = { { u'"', TEXT("\\\"") }, { u'\\', TEXT("\\\\") }, { u'\n', TEXT("\\n") }, { 0x01, TEXT("\\u0001") },
+		{ 0x1F, TEXT("\\u001f") }, { 0x00, TEXT("\\u0000") }, { u' ', TEXT(" ") }, { 0x7F, TEXT("\x7F") }, { 0x8000, TEXT("\x8000") },
+		{ 0xFFFF, TEXT("\xFFFF") }, { 0x801F, TEXT("\x801F") } };
+	for (const FCase& Case : Cases)
+	{
+		for (int32 Length = 1; Length <= 40; ++Length)
+		{
+			for (int32 Position = 0; Position < Length; ++Position)
+			{
+				FString Text = FString::ChrN(Length, u'a');
+				Text[Position] = Case.Char;
+				const FString Expected = FString(TEXT("\"")) + FString::ChrN(Position, u'a') + Case.Written + FString::ChrN(Length - Position - 1, u'a') + TEXT("\"");
+				const FString Written = WriteCondensed(MakeShared<FJsonValueString>(Text));
+				ASSERT_TRUE(Written.Equals(Expected, ESearchCase::CaseSensitive)) << "character " << int32(Case.Char) << " at " << Position << " of " << Length;
+			}
+		}
+	}
+}
+
 TEST(JsonWriterTest, NumbersPrintWithSeventeenSignificantDigitsAndExactIntegersWithAllDigits)
 {
 	const struct

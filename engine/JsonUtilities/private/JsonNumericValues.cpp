@@ -7,11 +7,6 @@ namespace
 	constexpr double TwoToThe63 = 9223372036854775808.0;
 	constexpr double TwoToThe64 = 18446744073709551616.0;
 
-	bool IsUnsignedInteger(const FNumericProperty& Property)
-	{
-		return Property.IsA<FByteProperty>() || Property.IsA<FUInt16Property>() || Property.IsA<FUInt32Property>() || Property.IsA<FUInt64Property>();
-	}
-
 	// Doubles cannot be cast to integers outside the integer's range (undefined
 	// behaviour), so the range is settled first.
 	void StoreTruncated(double Number, bool bUnsigned, const FNumericProperty& Property, void* Data)
@@ -75,24 +70,9 @@ namespace
 	}
 }
 
-TSharedPtr<FJsonValue> JsonNumericValues::NumberToJson(const FNumericProperty& Property, const void* Value)
+bool JsonNumericValues::IsUnsignedInteger(const FNumericProperty& Property)
 {
-	if (Property.IsFloatingPoint())
-	{
-		const double Number = Property.GetFloatingPointPropertyValue(Value);
-		if (!std::isfinite(Number))
-		{
-			return MakeShared<FJsonValueNull>();
-		}
-		return MakeShared<FJsonValueNumber>(Number);
-	}
-	if (Property.IsInteger())
-	{
-		const FJsonExactInteger Exact = IsUnsignedInteger(Property) ? FJsonExactInteger(Property.GetUnsignedIntPropertyValue(Value))
-																	: FJsonExactInteger(Property.GetSignedIntPropertyValue(Value));
-		return MakeShared<FJsonValueNumber>(Exact);
-	}
-	return nullptr;
+	return Property.IsA<FByteProperty>() || Property.IsA<FUInt16Property>() || Property.IsA<FUInt32Property>() || Property.IsA<FUInt64Property>();
 }
 
 bool JsonNumericValues::JsonToNumber(const FJsonValue& Value, const FNumericProperty& Property, void* Data)
@@ -128,22 +108,25 @@ void JsonNumericValues::JsonToInteger(const FJsonValue& Value, const FNumericPro
 	}
 }
 
-TSharedPtr<FJsonValue> JsonNumericValues::EnumeratorToJson(const UEnum* Enum, int64 Value)
+FString JsonNumericValues::EnumeratorName(const UEnum* Enum, int64 Value)
 {
-	return MakeShared<FJsonValueString>(Enum ? Enum->GetNameStringByValue(Value) : FString());
+	return Enum ? Enum->GetNameStringByValue(Value) : FString();
 }
 
-bool JsonNumericValues::EnumeratorFromName(const FString& Name, const UEnum* Enum, const FNumericProperty& Property, void* Data)
+TMap<FString, int64> JsonNumericValues::EnumeratorValuesByName(const UEnum* Enum)
 {
-	// Compared as text: looking the name up as an FName would add every name a JSON
-	// text brings to the engine's name table, which never shrinks.
+	// Kept as text: looking names up as FNames would add every name a JSON text
+	// brings to the engine's name table, which never shrinks.
+	TMap<FString, int64> Values;
 	for (int32 Index = 0; Enum && Index < Enum->NumEnums(); ++Index)
 	{
-		if (Enum->GetNameStringByIndex(Index) == Name || Enum->GetNameByIndex(Index).ToString() == Name)
+		for (const FString& Name : { Enum->GetNameStringByIndex(Index), Enum->GetNameByIndex(Index).ToString() })
 		{
-			Property.SetIntPropertyValue(Data, Enum->GetValueByIndex(Index));
-			return true;
+			if (!Values.Contains(Name))
+			{
+				Values.Add(Name, Enum->GetValueByIndex(Index));
+			}
 		}
 	}
-	return false;
+	return Values;
 }

@@ -6,11 +6,8 @@
 // Numbers and enumerators between number properties and JSON values.
 namespace JsonNumericValues
 {
-	// A number member's value: floating-point values as numbers (NaN and infinities,
-	// which JSON cannot hold, as null), integers as exact integers, read as unsigned
-	// for unsigned kinds so that no 64-bit value is rounded or turns negative. Null
-	// for a numeric kind that is neither floating point nor integer.
-	TSharedPtr<FJsonValue> NumberToJson(const FNumericProperty& Property, const void* Value);
+	// Whether an integer kind is unsigned (read and written over its whole range).
+	bool IsUnsignedInteger(const FNumericProperty& Property);
 
 	// Stores a JSON value in a number member: floating point from the value's number;
 	// integers as IntegerFromJson does. False for a kind that is neither.
@@ -24,10 +21,11 @@ namespace JsonNumericValues
 	void JsonToInteger(const FJsonValue& Value, const FNumericProperty& Property, void* Data);
 
 	// The enumerator name of a value without the enum's prefix; "" when no enumerator
-	// has that value.
-	TSharedPtr<FJsonValue> EnumeratorToJson(const UEnum* Enum, int64 Value);
+	// has that value (or no enum is given).
+	FString EnumeratorName(const UEnum* Enum, int64 Value);
 
-	// Stores the value of the enumerator named Name (with or without the enum's
-	// prefix, ignoring case); false, leaving the member unchanged, when none is.
-	bool EnumeratorFromName(const FString& Name, const UEnum* Enum, const FNumericProperty& Property, void* Data);
+	// The value of each enumerator by its name, with and without the enum's prefix,
+	// looked up ignoring case; a name that two enumerators share gives the first's
+	// value.
+	TMap<FString, int64> EnumeratorValuesByName(const UEnum* Enum);
 }

@@ -64,14 +64,18 @@ bool FJsonPropertyReader::JsonFieldsToStruct(const TMap<FString, TSharedPtr<FJso
 	}
 	// Once every field has found its member, the remaining members have nothing to read.
 	int32 UnmatchedFields = Fields.Num();
-	for (TFieldIterator<FProperty> It(Type); It && UnmatchedFields > 0; ++It)
+	for (const FJsonMemberKeys::FMember& Member : MemberKeys.Of(Type))
 	{
-		const FProperty* Property = *It;
+		if (UnmatchedFields == 0)
+		{
+			break;
+		}
+		const FProperty* Property = Member.Property;
 		if (!JsonPropertyFlags::IsMemberIncluded(*Property, CheckFlags, SkipFlags))
 		{
 			continue;
 		}
-		const TSharedPtr<FJsonValue>* Value = Fields.Find(JsonKeyForProperty(*Property, KeyStyle));
+		const TSharedPtr<FJsonValue>* Value = Fields.Find(Member.Key);
 		if (!Value)
 		{
 			continue;
@@ -82,6 +86,22 @@ bool FJsonPropertyReader::JsonFieldsToStruct(const TMap<FString, TSharedPtr<FJso
 			return false;
 		}
 	}
+	return true;
+}
+
+bool FJsonPropertyReader::EnumeratorFromName(const FString& Name, const UEnum* Enum, const FNumericProperty& Property, void* Data)
+{
+	const TMap<FString, int64>* Values = EnumeratorsByEnum.Find(Enum);
+	if (!Values)
+	{
+		Values = &EnumeratorsByEnum.Add(Enum, JsonNumericValues::EnumeratorValuesByName(Enum));
+	}
+	const int64* Value = Values->Find(Name);
+	if (!Value)
+	{
+		return false;
+	}
+	Property.SetIntPropertyValue(Data, *Value);
 	return true;
 }
 
@@ -130,7 +150,7 @@ bool FJsonPropertyReader::JsonToPropertyValue(const TSharedPtr<FJsonValue>& Valu
 		const FNumericProperty& Underlying = *EnumProperty->GetUnderlyingProperty();
 		if (Value->Type == EJson::String)
 		{
-			return JsonNumericValues::EnumeratorFromName(Value->AsString(), EnumProperty->GetEnum(), Underlying, Data);
+			return EnumeratorFromName(Value->AsString(), EnumProperty->GetEnum(), Underlying, Data);
 		}
 		// A number is stored as it is, whether or not an enumerator has that value.
 		JsonNumericValues::JsonToInteger(*Value, Underlying, Data);
@@ -140,7 +160,7 @@ bool FJsonPropertyReader::JsonToPropertyValue(const TSharedPtr<FJsonValue>& Valu
 	{
 		if (NumericProperty->GetIntPropertyEnum() && Value->Type == EJson::String)
 		{
-			return JsonNumericValues::EnumeratorFromName(Value->AsString(), NumericProperty->GetIntPropertyEnum(), *NumericProperty, Data);
+			return EnumeratorFromName(Value->AsString(), NumericProperty->GetIntPropertyEnum(), *NumericProperty, Data);
 		}
 		return JsonNumericValues::JsonToNumber(*Value, *NumericProperty, Data);
 	}
@@ -151,7 +171,13 @@ bool FJsonPropertyReader::JsonToPropertyValue(const TSharedPtr<FJsonValue>& Valu
 	}
 	if (Property->IsA<FStrProperty>())
 	{
-		FStrProperty::SetPropertyValue(Data, Value->AsString());
+		// Straight into the member, which keeps its storage when it is large enough;
+		// a value that is no text empties it.
+		FString& String = FStrProperty::GetPropertyValue(Data);
+		if (!Value->TryGetString(String))
+		{
+			String.Empty();
+		}
 		return true;
 	}
 	if (const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))

@@ -4,17 +4,11 @@
 #include "JsonNumericValues.h"
 #include "JsonObjectWrapper.h"
 
+#include <cmath>
 #include <utility>
 
 namespace
 {
-	TSharedPtr<FJsonValue> ExportedTextToJson(const FProperty* Property, const void* Value)
-	{
-		FString Text;
-		Property->ExportTextItem(Text, Value, nullptr, nullptr, PPF_None);
-		return MakeShared<FJsonValueString>(std::move(Text));
-	}
-
 	// The field name of a map pair: the key's JSON value as text, or, for a key that
 	// is an array or object, the key's exported text, or, failing that, its slot.
 	FString MapFieldName(const FJsonValue& KeyJson, const FProperty* KeyProperty, const void* Key, int32 StorageIndex)
@@ -54,28 +48,116 @@ bool FJsonPropertyWriter::StructToJsonFields(const UStruct* Type, const void* Da
 		}
 		return true;
 	}
-	for (TFieldIterator<FProperty> It(Type); It; ++It)
+	const std::span<const FJsonMemberKeys::FMember> Members = MemberKeys.Of(Type);
+	const std::span<const FValueKind> Kinds = MemberKinds(Type, Members);
+	OutFields.Reserve(OutFields.Num() + int32(Members.size()));
+	for (size_t Index = 0; Index < Members.size(); ++Index)
 	{
-		const FProperty* Property = *It;
+		const FProperty* Property = Members[Index].Property;
 		if (!JsonPropertyFlags::IsMemberIncluded(*Property, CheckFlags, EffectiveSkipFlags))
 		{
 			continue;
 		}
-		TSharedPtr<FJsonValue> Value = PropertyToJsonWithDim(Property, Property->ContainerPtrToValuePtr<void>(Data), CheckFlags, EffectiveSkipFlags, nullptr);
+		TSharedPtr<FJsonValue> Value = ValueToJsonWithDim(Kinds[Index], Property->ContainerPtrToValuePtr<void>(Data), CheckFlags, EffectiveSkipFlags, nullptr);
 		if (!Value)
 		{
 			return false;
 		}
-		OutFields.Add(JsonKeyForProperty(*Property, KeyStyle), std::move(Value));
+		OutFields.Add(Members[Index].Key, std::move(Value));
 	}
 	return true;
 }
 
+std::span<const FJsonPropertyWriter::FValueKind> FJsonPropertyWriter::MemberKinds(const UStruct* Type, std::span<const FJsonMemberKeys::FMember> Members)
+{
+	const TArray<FValueKind>* Kinds = MemberKindsByType.Find(Type);
+	if (!Kinds)
+	{
+		TArray<FValueKind> Found;
+		Found.Reserve(int32(Members.size()));
+		for (const FJsonMemberKeys::FMember& Member : Members)
+		{
+			Found.Add(KindOf(Member.Property));
+		}
+		Kinds = &MemberKindsByType.Add(Type, std::move(Found));
+	}
+	// As with the keys, the kinds' storage stays where it is while the map grows.
+	return std::span(Kinds->GetData(), size_t(Kinds->Num()));
+}
+
+TSharedPtr<FJsonValue> FJsonPropertyWriter::EnumeratorToJson(const UEnum* Enum, int64 Value)
+{
+	TMap<int64, TSharedPtr<FJsonValue>>& Names = EnumeratorsByEnum.FindOrAdd(Enum);
+	if (const TSharedPtr<FJsonValue>* Known = Names.Find(Value))
+	{
+		return *Known;
+	}
+	return Names.Add(Value, Arena.MakeShared<FJsonValueString>(JsonNumericValues::EnumeratorName(Enum, Value)));
+}
+
+TSharedPtr<FJsonValue> FJsonPropertyWriter::ExportedTextToJson(const FProperty* Property, const void* Value)
+{
+	FString Text;
+	Property->ExportTextItem(Text, Value, nullptr, nullptr, PPF_None);
+	return Arena.MakeShared<FJsonValueString>(std::move(Text));
+}
+
 TSharedPtr<FJsonValue> FJsonPropertyWriter::PropertyToJsonWithDim(const FProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty)
 {
+	return ValueToJsonWithDim(KindOf(Property), Value, CheckFlags, SkipFlags, OuterProperty);
+}
+
+TSharedPtr<FJsonValue> FJsonPropertyWriter::PropertyValueToJson(const FProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty)
+{
+	return ValueToJson(KindOf(Property), Value, CheckFlags, SkipFlags, OuterProperty);
+}
+
+FJsonPropertyWriter::FValueKind FJsonPropertyWriter::KindOf(const FProperty* Property)
+{
+	using EKind = FValueKind::EKind;
+	if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(Property))
+	{
+		return FValueKind{EKind::Enumerator, Property, EnumProperty->GetEnum(), EnumProperty->GetUnderlyingProperty()};
+	}
+	if (const FNumericProperty* NumericProperty = CastField<FNumericProperty>(Property))
+	{
+		if (const UEnum* Enum = NumericProperty->GetIntPropertyEnum())
+		{
+			return FValueKind{EKind::Enumerator, Property, Enum, NumericProperty};
+		}
+		if (NumericProperty->IsFloatingPoint())
+		{
+			return FValueKind{EKind::FloatingPoint, Property, nullptr, NumericProperty};
+		}
+		if (NumericProperty->IsInteger())
+		{
+			// Unsigned kinds are read as unsigned, so that no 64-bit value turns negative.
+			const EKind Kind = JsonNumericValues::IsUnsignedInteger(*NumericProperty) ? EKind::UnsignedInteger : EKind::SignedInteger;
+			return FValueKind{Kind, Property, nullptr, NumericProperty};
+		}
+		return FValueKind{EKind::Unconvertible, Property};
+	}
+	const auto KindFor = [Property]() -> EKind
+	{
+		if (Property->IsA<FBoolProperty>()) return EKind::Boolean;
+		if (Property->IsA<FStrProperty>()) return EKind::String;
+		if (Property->IsA<FTextProperty>()) return EKind::Text;
+		if (Property->IsA<FArrayProperty>()) return EKind::Array;
+		if (Property->IsA<FSetProperty>()) return EKind::Set;
+		if (Property->IsA<FMapProperty>()) return EKind::Map;
+		if (Property->IsA<FStructProperty>()) return EKind::Struct;
+		if (Property->IsA<FObjectProperty>()) return EKind::Object;
+		return EKind::ExportedText;
+	};
+	return FValueKind{KindFor(), Property};
+}
+
+TSharedPtr<FJsonValue> FJsonPropertyWriter::ValueToJsonWithDim(const FValueKind& Kind, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty)
+{
+	const FProperty* Property = Kind.Property;
 	if (Property->ArrayDim == 1)
 	{
-		return PropertyValueToJson(Property, Value, CheckFlags, SkipFlags, OuterProperty);
+		return ValueToJson(Kind, Value, CheckFlags, SkipFlags, OuterProperty);
 	}
 	// The JSON writers need a value for every entry, so an element that cannot be
 	// converted fails the whole member rather than leaving a hole.
@@ -83,61 +165,58 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::PropertyToJsonWithDim(const FPropert
 	Elements.Reserve(Property->ArrayDim);
 	for (int32 Index = 0; Index < Property->ArrayDim; ++Index)
 	{
-		TSharedPtr<FJsonValue> Element = PropertyValueToJson(Property, static_cast<const uint8*>(Value) + SIZE_T(Index) * Property->ElementSize, CheckFlags, SkipFlags, OuterProperty);
+		TSharedPtr<FJsonValue> Element = ValueToJson(Kind, static_cast<const uint8*>(Value) + SIZE_T(Index) * Property->ElementSize, CheckFlags, SkipFlags, OuterProperty);
 		if (!Element)
 		{
 			return nullptr;
 		}
 		Elements.Add(std::move(Element));
 	}
-	return MakeShared<FJsonValueArray>(std::move(Elements));
+	return Arena.MakeShared<FJsonValueArray>(std::move(Elements));
 }
 
-TSharedPtr<FJsonValue> FJsonPropertyWriter::PropertyValueToJson(const FProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty)
+TSharedPtr<FJsonValue> FJsonPropertyWriter::ValueToJson(const FValueKind& Kind, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty)
 {
-	if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(Property))
+	using EKind = FValueKind::EKind;
+	const FProperty* Property = Kind.Property;
+	switch (Kind.Kind)
 	{
-		return JsonNumericValues::EnumeratorToJson(EnumProperty->GetEnum(), EnumProperty->GetUnderlyingProperty()->GetSignedIntPropertyValue(Value));
-	}
-	if (const FNumericProperty* NumericProperty = CastField<FNumericProperty>(Property))
+	case EKind::Enumerator:
+		return EnumeratorToJson(Kind.Enum, Kind.Number->GetSignedIntPropertyValue(Value));
+	case EKind::FloatingPoint:
 	{
-		if (const UEnum* Enum = NumericProperty->GetIntPropertyEnum())
+		// JSON holds no NaN or infinity: those are written as null.
+		const double Number = Kind.Number->GetFloatingPointPropertyValue(Value);
+		if (!std::isfinite(Number))
 		{
-			return JsonNumericValues::EnumeratorToJson(Enum, NumericProperty->GetSignedIntPropertyValue(Value));
+			return Arena.MakeShared<FJsonValueNull>();
 		}
-		return JsonNumericValues::NumberToJson(*NumericProperty, Value);
+		return Arena.MakeShared<FJsonValueNumber>(Number);
 	}
-	if (const FBoolProperty* BoolProperty = CastField<FBoolProperty>(Property))
-	{
-		return MakeShared<FJsonValueBoolean>(BoolProperty->GetPropertyValue(Value));
-	}
-	if (Property->IsA<FStrProperty>())
-	{
-		return MakeShared<FJsonValueString>(FStrProperty::GetPropertyValue(Value));
-	}
-	if (Property->IsA<FTextProperty>())
-	{
-		return MakeShared<FJsonValueString>(FTextProperty::GetPropertyValue(Value).ToString());
-	}
-	if (const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))
-	{
-		return ArrayToJson(ArrayProperty, Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
-	}
-	if (const FSetProperty* SetProperty = CastField<FSetProperty>(Property))
-	{
-		return SetToJson(SetProperty, Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
-	}
-	if (const FMapProperty* MapProperty = CastField<FMapProperty>(Property))
-	{
-		return MapToJson(MapProperty, Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
-	}
-	if (const FStructProperty* StructProperty = CastField<FStructProperty>(Property))
-	{
-		return StructToJson(StructProperty, Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
-	}
-	if (const FObjectProperty* ObjectProperty = CastField<FObjectProperty>(Property))
-	{
-		return ObjectToJson(ObjectProperty, Value, CheckFlags, SkipFlags, OuterProperty);
+	case EKind::SignedInteger:
+		return Arena.MakeShared<FJsonValueNumber>(FJsonExactInteger(Kind.Number->GetSignedIntPropertyValue(Value)));
+	case EKind::UnsignedInteger:
+		return Arena.MakeShared<FJsonValueNumber>(FJsonExactInteger(Kind.Number->GetUnsignedIntPropertyValue(Value)));
+	case EKind::Unconvertible:
+		return nullptr;
+	case EKind::Boolean:
+		return Arena.MakeShared<FJsonValueBoolean>(static_cast<const FBoolProperty*>(Property)->GetPropertyValue(Value));
+	case EKind::String:
+		return Arena.MakeShared<FJsonValueString>(FStrProperty::GetPropertyValue(Value));
+	case EKind::Text:
+		return Arena.MakeShared<FJsonValueString>(FTextProperty::GetPropertyValue(Value).ToString());
+	case EKind::Array:
+		return ArrayToJson(static_cast<const FArrayProperty*>(Property), Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
+	case EKind::Set:
+		return SetToJson(static_cast<const FSetProperty*>(Property), Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
+	case EKind::Map:
+		return MapToJson(static_cast<const FMapProperty*>(Property), Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
+	case EKind::Struct:
+		return StructToJson(static_cast<const FStructProperty*>(Property), Value, JsonPropertyFlags::NestedCheckFlags(CheckFlags), SkipFlags);
+	case EKind::Object:
+		return ObjectToJson(static_cast<const FObjectProperty*>(Property), Value, CheckFlags, SkipFlags, OuterProperty);
+	case EKind::ExportedText:
+		break;
 	}
 	return ExportedTextToJson(Property, Value);
 }
@@ -150,11 +229,12 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::ArrayToJson(const FArrayProperty* Pr
 		return FailAtLimit();
 	}
 	FScriptArrayHelper Helper(Property, Value);
+	const FValueKind Inner = KindOf(Property->Inner);
 	TArray<TSharedPtr<FJsonValue>> Elements;
 	Elements.Reserve(Helper.Num());
 	for (int32 Index = 0; Index < Helper.Num(); ++Index)
 	{
-		TSharedPtr<FJsonValue> Element = PropertyToJsonWithDim(Property->Inner, Helper.GetRawPtr(Index), CheckFlags, SkipFlags, Property);
+		TSharedPtr<FJsonValue> Element = ValueToJsonWithDim(Inner, Helper.GetRawPtr(Index), CheckFlags, SkipFlags, Property);
 		if (Element)
 		{
 			Elements.Add(std::move(Element));
@@ -164,7 +244,7 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::ArrayToJson(const FArrayProperty* Pr
 			return nullptr;
 		}
 	}
-	return MakeShared<FJsonValueArray>(std::move(Elements));
+	return Arena.MakeShared<FJsonValueArray>(std::move(Elements));
 }
 
 TSharedPtr<FJsonValue> FJsonPropertyWriter::SetToJson(const FSetProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags)
@@ -175,6 +255,7 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::SetToJson(const FSetProperty* Proper
 		return FailAtLimit();
 	}
 	FScriptSetHelper Helper(Property, Value);
+	const FValueKind ElementKind = KindOf(Property->ElementProp);
 	TArray<TSharedPtr<FJsonValue>> Elements;
 	Elements.Reserve(Helper.Num());
 	for (int32 Index = 0; Index < Helper.GetMaxIndex(); ++Index)
@@ -183,7 +264,7 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::SetToJson(const FSetProperty* Proper
 		{
 			continue;
 		}
-		TSharedPtr<FJsonValue> Element = PropertyToJsonWithDim(Property->ElementProp, Helper.GetElementPtr(Index), CheckFlags, SkipFlags, Property);
+		TSharedPtr<FJsonValue> Element = ValueToJsonWithDim(ElementKind, Helper.GetElementPtr(Index), CheckFlags, SkipFlags, Property);
 		if (Element)
 		{
 			Elements.Add(std::move(Element));
@@ -193,7 +274,7 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::SetToJson(const FSetProperty* Proper
 			return nullptr;
 		}
 	}
-	return MakeShared<FJsonValueArray>(std::move(Elements));
+	return Arena.MakeShared<FJsonValueArray>(std::move(Elements));
 }
 
 TSharedPtr<FJsonValue> FJsonPropertyWriter::MapToJson(const FMapProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags)
@@ -204,15 +285,17 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::MapToJson(const FMapProperty* Proper
 		return FailAtLimit();
 	}
 	FScriptMapHelper Helper(Property, Value);
-	const TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
+	const FValueKind KeyKind = KindOf(Property->KeyProp);
+	const FValueKind ValueKind = KindOf(Property->ValueProp);
+	const TSharedRef<FJsonObject> Object = Arena.MakeShared<FJsonObject>();
 	for (int32 Index = 0; Index < Helper.GetMaxIndex(); ++Index)
 	{
 		if (!Helper.IsValidIndex(Index))
 		{
 			continue;
 		}
-		const TSharedPtr<FJsonValue> KeyJson = PropertyToJsonWithDim(Property->KeyProp, Helper.GetKeyPtr(Index), CheckFlags, SkipFlags, Property);
-		TSharedPtr<FJsonValue> ValueJson = PropertyToJsonWithDim(Property->ValueProp, Helper.GetValuePtr(Index), CheckFlags, SkipFlags, Property);
+		const TSharedPtr<FJsonValue> KeyJson = ValueToJsonWithDim(KeyKind, Helper.GetKeyPtr(Index), CheckFlags, SkipFlags, Property);
+		TSharedPtr<FJsonValue> ValueJson = ValueToJsonWithDim(ValueKind, Helper.GetValuePtr(Index), CheckFlags, SkipFlags, Property);
 		if (KeyJson && ValueJson)
 		{
 			Object->SetField(MapFieldName(*KeyJson, Property->KeyProp, Helper.GetKeyPtr(Index), Index), ValueJson);
@@ -222,7 +305,7 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::MapToJson(const FMapProperty* Proper
 			return nullptr;
 		}
 	}
-	return MakeShared<FJsonValueObject>(Object);
+	return Arena.MakeShared<FJsonValueObject>(Object);
 }
 
 TSharedPtr<FJsonValue> FJsonPropertyWriter::StructToJson(const FStructProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags)
@@ -233,19 +316,19 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::StructToJson(const FStructProperty* 
 	{
 		FString Text;
 		Ops->ExportTextItem(Text, Value, nullptr, nullptr, PPF_None, nullptr);
-		return MakeShared<FJsonValueString>(std::move(Text));
+		return Arena.MakeShared<FJsonValueString>(std::move(Text));
 	}
 	const FJsonNestingLevel Level(Depth);
 	if (!Level.IsWithinBound())
 	{
 		return FailAtLimit();
 	}
-	const TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
+	const TSharedRef<FJsonObject> Object = Arena.MakeShared<FJsonObject>();
 	if (!StructToJsonFields(Struct, Value, Object->Values, CheckFlags, SkipFlags))
 	{
 		return nullptr;
 	}
-	return MakeShared<FJsonValueObject>(Object);
+	return Arena.MakeShared<FJsonValueObject>(Object);
 }
 
 TSharedPtr<FJsonValue> FJsonPropertyWriter::ObjectToJson(const FObjectProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty)
@@ -267,11 +350,11 @@ TSharedPtr<FJsonValue> FJsonPropertyWriter::InstancedObjectToJson(const UObject*
 		return FailAtLimit();
 	}
 	const FObjectBeingWritten Guard(ObjectsBeingWritten, Object);
-	const TSharedRef<FJsonObject> Json = MakeShared<FJsonObject>();
+	const TSharedRef<FJsonObject> Json = Arena.MakeShared<FJsonObject>();
 	Json->SetStringField(JsonClassNameKey, Object->GetClass()->GetName());
 	if (!StructToJsonFields(Object->GetClass(), Object, Json->Values, CheckFlags, SkipFlags))
 	{
 		return nullptr;
 	}
-	return MakeShared<FJsonValueObject>(Json);
+	return Arena.MakeShared<FJsonValueObject>(Json);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dom/JsonObject.h"
+#include "JsonMemberKeys.h"
 #include "JsonPropertyConversion.h"
 
 // Fills reflected values from JSON values: the walk behind FJsonObjectConverter's
@@ -17,7 +18,7 @@
 class FJsonPropertyReader
 {
 public:
-	explicit FJsonPropertyReader(EJsonKeyStyle InKeyStyle) : KeyStyle(InKeyStyle) {}
+	explicit FJsonPropertyReader(EJsonKeyStyle InKeyStyle) : MemberKeys(InKeyStyle) {}
 
 	// Reads the included members of Type at Data from Fields, in member order, and
 	// stops once every field has been matched. Skip flags have no default here: with
@@ -56,7 +57,12 @@ private:
 	bool JsonToStruct(const FJsonValue& Value, const FStructProperty* Property, void* Data, const FNestedRead& Nested);
 	bool JsonToObject(const FJsonValue& Value, const FObjectProperty* Property, void* Data, const FNestedRead& Nested);
 	bool JsonToNewObject(const FJsonObject& Json, const FObjectProperty* Property, void* Data, const FNestedRead& Nested);
+	// Stores the value of the enumerator named Name (with or without the enum's
+	// prefix, ignoring case); false, leaving the member unchanged, when none is.
+	bool EnumeratorFromName(const FString& Name, const UEnum* Enum, const FNumericProperty& Property, void* Data);
 
-	EJsonKeyStyle KeyStyle;
+	FJsonMemberKeys MemberKeys;
+	// The enumerators of each enum met in this conversion, by name.
+	TMap<const UEnum*, TMap<FString, int64>> EnumeratorsByEnum;
 	int32 Depth = 0;
 };

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "Dom/JsonObject.h"
+#include "Dom/JsonValueArena.h"
+#include "JsonMemberKeys.h"
 #include "JsonPropertyConversion.h"
 
 // Turns reflected values into JSON values: the walk behind FJsonObjectConverter's
 // writing half, and behind any converter that wants another key style. One writer
 // serves one conversion: it tracks how deep the walk is and which instanced objects
-// are being written, so that deep or self-referring values fail cleanly.
+// are being written, so that deep or self-referring values fail cleanly. Its values
+// come from its own arena, and what is the same for every element of a container is
+// worked out once per conversion: the keys of a struct's members and what each
+// member's values become, and the value that names an enumerator (one shared value
+// per enumerator, as values never change).
 //
 // Values map to JSON as follows: enums (and bytes shown as enums) as the enumerator's
 // name, "" when no enumerator has the value; floating-point numbers as numbers, and
@@ -21,7 +27,7 @@
 class FJsonPropertyWriter
 {
 public:
-	explicit FJsonPropertyWriter(EJsonKeyStyle InKeyStyle) : KeyStyle(InKeyStyle) {}
+	explicit FJsonPropertyWriter(EJsonKeyStyle InKeyStyle) : MemberKeys(InKeyStyle) {}
 
 	// Adds one field per included member of Type at Data: its own members in
 	// declaration order, then those of each base. A key equal to an earlier one
@@ -38,12 +44,46 @@ public:
 	TSharedPtr<FJsonValue> PropertyValueToJson(const FProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty);
 
 private:
+	// What the values of one property become, worked out once for all the elements
+	// of a container rather than again for each.
+	struct FValueKind
+	{
+		enum class EKind : uint8
+		{
+			Enumerator, // an enum property, or a number shown as an enum
+			FloatingPoint,
+			SignedInteger,
+			UnsignedInteger,
+			Unconvertible, // a number that is neither
+			Boolean,
+			String,
+			Text,
+			Array,
+			Set,
+			Map,
+			Struct,
+			Object,
+			ExportedText,
+		};
+		EKind Kind;
+		const FProperty* Property;
+		const UEnum* Enum = nullptr;
+		const FNumericProperty* Number = nullptr; // an enum property's underlying number
+	};
+	static FValueKind KindOf(const FProperty* Property);
+	// The kinds of Type's members, in the order of Members (its member keys).
+	std::span<const FValueKind> MemberKinds(const UStruct* Type, std::span<const FJsonMemberKeys::FMember> Members);
+	TSharedPtr<FJsonValue> ValueToJsonWithDim(const FValueKind& Kind, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty);
+	TSharedPtr<FJsonValue> ValueToJson(const FValueKind& Kind, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty);
+
 	TSharedPtr<FJsonValue> ArrayToJson(const FArrayProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags);
 	TSharedPtr<FJsonValue> SetToJson(const FSetProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags);
 	TSharedPtr<FJsonValue> MapToJson(const FMapProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags);
 	TSharedPtr<FJsonValue> StructToJson(const FStructProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags);
 	TSharedPtr<FJsonValue> ObjectToJson(const FObjectProperty* Property, const void* Value, int64 CheckFlags, int64 SkipFlags, const FProperty* OuterProperty);
 	TSharedPtr<FJsonValue> InstancedObjectToJson(const UObject* Object, int64 CheckFlags, int64 SkipFlags);
+	TSharedPtr<FJsonValue> EnumeratorToJson(const UEnum* Enum, int64 Value);
+	TSharedPtr<FJsonValue> ExportedTextToJson(const FProperty* Property, const void* Value);
 
 	// An entry that fails at the bound or at a cycle fails its container with it: the
 	// text must not silently lose part of the value.
@@ -55,7 +95,10 @@ private:
 	// Whether a failed entry may be left out of its container.
 	bool MayDropEntry() const { return !bLimitReached; }
 
-	EJsonKeyStyle KeyStyle;
+	FJsonMemberKeys MemberKeys;
+	TMap<const UStruct*, TArray<FValueKind>> MemberKindsByType;
+	FJsonValueArena Arena;
+	TMap<const UEnum*, TMap<int64, TSharedPtr<FJsonValue>>> EnumeratorsByEnum;
 	int32 Depth = 0;
 	TArray<const UObject*> ObjectsBeingWritten;
 	bool bLimitReached = false;

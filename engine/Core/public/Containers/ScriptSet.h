@@ -44,7 +44,11 @@ public:
 
 	int32 Num() const { return Slots.Num() - NumFreeIndices; }
 	int32 GetMaxIndex() const { return Slots.Num(); }
-	bool IsValidIndex(int32 Index, const FScriptSetLayout& Layout) const;
+	// Inline: iterating a set asks this for every slot.
+	bool IsValidIndex(int32 Index, const FScriptSetLayout& Layout) const
+	{
+		return Index >= 0 && Index < Slots.Num() && IsAllocated(Index, Layout);
+	}
 
 	void* GetData(int32 Index, const FScriptSetLayout& Layout)
 	{
@@ -55,11 +59,16 @@ public:
 		return static_cast<const uint8*>(Slots.GetData()) + SIZE_T(Index) * Layout.Size;
 	}
 
+	// Whether lookups and links use the keys' hashes: a set of up to eight elements
+	// keeps them all in one bucket, so its callers need not hash keys at all.
+	bool HasHashBuckets() const { return HashSize > 1; }
+
 	// Takes a slot (the most recently freed hole first); the element is left for
 	// the caller to construct, then Link() hashes it in.
 	int32 AddUninitialized(const FScriptSetLayout& Layout);
 	void Link(int32 Index, uint32 KeyHash, const FScriptSetLayout& Layout, FHashFn Hash, const void* Context);
-	// Unlinks, destroys and frees the slot.
+	// Unlinks, destroys and frees the slot. A null Destruct (here and in Empty) is for
+	// elements that need no destruction.
 	void RemoveAt(int32 Index, const FScriptSetLayout& Layout, FDestructFn Destruct, const void* Context);
 	int32 FindIndex(const void* Key, uint32 KeyHash, const FScriptSetLayout& Layout, FEqualsFn Equals, const void* Context) const;
 	void Empty(int32 Slack, const FScriptSetLayout& Layout, FDestructFn Destruct, const void* Context);
@@ -71,12 +80,18 @@ public:
 	void Rehash(const FScriptSetLayout& Layout, FHashFn Hash, const void* Context);
 
 private:
+	// The bucket index a free slot carries instead of a bucket.
+	static constexpr int32 FreeSlotMarker = -2;
+
 	static int32 HashSizeFor(int32 NumElements);
-	bool IsAllocated(int32 Index, const FScriptSetLayout& Layout) const;
+	bool IsAllocated(int32 Index, const FScriptSetLayout& Layout) const { return SlotHashIndex(Index, Layout) != FreeSlotMarker; }
 	int32* Buckets() { return HashSize == 1 ? &InlineBucket : Hash; }
 	const int32* Buckets() const { return HashSize == 1 ? &InlineBucket : Hash; }
 	int32& SlotHashNext(int32 Index, const FScriptSetLayout& Layout) const;
-	int32& SlotHashIndex(int32 Index, const FScriptSetLayout& Layout) const;
+	int32& SlotHashIndex(int32 Index, const FScriptSetLayout& Layout) const
+	{
+		return *reinterpret_cast<int32*>(static_cast<uint8*>(const_cast<void*>(GetData(Index, Layout))) + Layout.HashIndexOffset);
+	}
 	int32& FreeNext(int32 Index, const FScriptSetLayout& Layout) const;
 	void ResizeHash(int32 NewHashSize);
 

@@ -85,7 +85,8 @@ public:
 	{
 		T Value(std::forward<ArgType>(Arg));
 		const KeyType& Key = KeyFuncs::GetSetKey(Value);
-		const int32 Existing = FindIndex(Key);
+		const uint32 KeyHash = HashForLookup(Key);
+		const int32 Existing = Storage.FindIndex(&Key, KeyHash, Layout, &MatchesSlot, nullptr);
 		if (bIsAlreadyInSetPtr)
 		{
 			*bIsAlreadyInSetPtr = Existing != INDEX_NONE;
@@ -95,7 +96,7 @@ public:
 			Slot(Existing).Value = std::move(Value);
 			return Existing;
 		}
-		const uint32 KeyHash = KeyFuncs::GetKeyHash(Key);
+		// Link rehashes every element itself when the set outgrows its buckets.
 		const int32 Index = Storage.AddUninitialized(Layout);
 		new (&Slot(Index).Value) T(std::move(Value));
 		Storage.Link(Index, KeyHash, Layout, &HashSlot, nullptr);
@@ -113,7 +114,7 @@ public:
 
 	int32 FindIndex(const KeyType& Key) const
 	{
-		return Storage.FindIndex(&Key, KeyFuncs::GetKeyHash(Key), Layout, &MatchesSlot, nullptr);
+		return Storage.FindIndex(&Key, HashForLookup(Key), Layout, &MatchesSlot, nullptr);
 	}
 	T* Find(const KeyType& Key)
 	{
@@ -186,6 +187,10 @@ public:
 	TConstIterator end() const { return TConstIterator(*this, GetMaxIndex()); }
 
 private:
+	// The key's hash where the set has buckets to choose from; otherwise no hash is
+	// needed, and none is computed.
+	uint32 HashForLookup(const KeyType& Key) const { return Storage.HasHashBuckets() ? KeyFuncs::GetKeyHash(Key) : 0; }
+
 	SlotType& Slot(int32 Index) { return *static_cast<SlotType*>(Storage.GetData(Index, Layout)); }
 	const SlotType& Slot(int32 Index) const { return *static_cast<const SlotType*>(Storage.GetData(Index, Layout)); }
 

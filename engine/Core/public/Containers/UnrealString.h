@@ -138,7 +138,12 @@ public:
 	// Optional sign, then digits with at most one decimal point.
 	bool IsNumeric() const;
 
-	bool Equals(const FString& Other, ESearchCase::Type SearchCase = ESearchCase::CaseSensitive) const;
+	// Inline: hashed containers of strings compare keys with it, and most pairs
+	// already differ in length.
+	bool Equals(const FString& Other, ESearchCase::Type SearchCase = ESearchCase::CaseSensitive) const
+	{
+		return Len() == Other.Len() && Compare(Other, SearchCase) == 0;
+	}
 	int32 Compare(const FString& Other, ESearchCase::Type SearchCase = ESearchCase::CaseSensitive) const;
 
 	friend bool operator==(const FString& A, const FString& B) { return A.Equals(B, ESearchCase::IgnoreCase); }

@@ -88,7 +88,7 @@ protected:
 // Operations of a native struct type, derived from its C++ type.
 struct ICppStructOps
 {
-	ICppStructOps(int32 InSize, int32 InAlignment) : Size(InSize), Alignment(InAlignment) {}
+	ICppStructOps(int32 InSize, int32 InAlignment, EStructFlags InLayoutFlags) : Size(InSize), Alignment(InAlignment), LayoutFlags(InLayoutFlags) {}
 	virtual ~ICppStructOps() = default;
 
 	virtual void Construct(void* Dest) = 0;
@@ -108,10 +108,13 @@ struct ICppStructOps
 
 	int32 GetSize() const { return Size; }
 	int32 GetAlignment() const { return Alignment; }
+	// STRUCT_IsPlainOldData, STRUCT_ZeroConstructor and STRUCT_NoDestructor as the type allows.
+	EStructFlags GetLayoutFlags() const { return LayoutFlags; }
 
 private:
 	int32 Size;
 	int32 Alignment;
+	EStructFlags LayoutFlags;
 };
 
 // What a native struct type offers beyond construction, destruction and copy.
@@ -136,7 +139,15 @@ template <typename T>
 struct TCppStructOps final : ICppStructOps
 {
 	using Traits = TStructOpsTypeTraits<T>;
-	TCppStructOps() : ICppStructOps(int32(sizeof(T)), int32(alignof(T))) {}
+	TCppStructOps() : ICppStructOps(int32(sizeof(T)), int32(alignof(T)), LayoutFlagsOf()) {}
+
+	// A value-initialised trivially constructible type is all zero bytes.
+	static constexpr EStructFlags LayoutFlagsOf()
+	{
+		return (std::is_trivially_copyable_v<T> ? STRUCT_IsPlainOldData : STRUCT_NoFlags)
+			| (std::is_trivially_default_constructible_v<T> ? STRUCT_ZeroConstructor : STRUCT_NoFlags)
+			| (std::is_trivially_destructible_v<T> ? STRUCT_NoDestructor : STRUCT_NoFlags);
+	}
 
 	void Construct(void* Dest) override { new (Dest) T(); }
 	void Destruct(void* Dest) override { static_cast<T*>(Dest)->~T(); }
@@ -222,7 +233,11 @@ public:
 	bool CompareScriptStruct(const void* A, const void* B, uint32 PortFlags) const;
 	uint32 GetStructTypeHash(const void* Src) const;
 
+	static constexpr EStructFlags StructLayoutFlags = STRUCT_IsPlainOldData | STRUCT_ZeroConstructor | STRUCT_NoDestructor;
+
 private:
+	EStructFlags ComputeLayoutFlags() const;
+
 	ICppStructOps* CppStructOps = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <type_traits>
+#include <utility>
 
 // A parameter block for a function, laid out from its parameters; C++ arguments
 // are copied in (and out parameters back) through the parameters' properties.
@@ -18,6 +19,8 @@ public:
 	uint8* GetData() const { return Data; }
 	FProperty* GetParam(int32 Index) const;
 	void SetParam(int32 Index, const void* Value) const;
+	// Moves the value in (Value is left valid but emptied).
+	void MoveParam(int32 Index, void* Value) const;
 	void GetParam(int32 Index, void* OutValue) const;
 
 private:
@@ -38,6 +41,19 @@ namespace DynamicDelegateDetail
 	void Marshal(const FParmsBlock& Block, std::index_sequence<I...>, const Args&... Values)
 	{
 		(Block.SetParam(int32(I), ArgumentAddress(Values)), ...);
+	}
+
+	// Each value becomes the parameter's own type (moved when given as an rvalue,
+	// copied otherwise), which then moves into the block.
+	template <typename... Args, typename... ValueTypes, size_t... I>
+	void MarshalMoved(const FParmsBlock& Block, std::index_sequence<I...>, ValueTypes&&... Values)
+	{
+		auto MoveOne = [&Block]<typename A, typename V>(int32 Index, V&& Value)
+		{
+			std::remove_cvref_t<A> Owned(std::forward<V>(Value));
+			Block.MoveParam(Index, &Owned);
+		};
+		(MoveOne.template operator()<Args>(int32(I), std::forward<ValueTypes>(Values)), ...);
 	}
 
 	template <typename... Args, size_t... I>
@@ -92,10 +108,15 @@ public:
 	using FSignaturePointer = void (*)(Args...);
 	static constexpr bool bIsMulticast = true;
 
-	void Broadcast(Args... Values) const
+	void Broadcast(Args... Values) const { BroadcastMoved(std::forward<Args>(Values)...); }
+	// Broadcasts values the caller gives up (an event record about to be discarded):
+	// arguments given as rvalues move into the parameter block instead of being copied.
+	template <typename... ValueTypes>
+	void BroadcastMoved(ValueTypes&&... Values) const
 	{
+		static_assert(sizeof...(ValueTypes) == sizeof...(Args), "one value per parameter");
 		const FParmsBlock Block(TReflectedType<Derived>::Signature);
-		DynamicDelegateDetail::Marshal<Args...>(Block, std::index_sequence_for<Args...>(), Values...);
+		DynamicDelegateDetail::MarshalMoved<Args...>(Block, std::index_sequence_for<Args...>(), std::forward<ValueTypes>(Values)...);
 		ProcessMulticastDelegate(Block.GetData());
 	}
 	// Binds a function of Object by name, as AddDynamic does.

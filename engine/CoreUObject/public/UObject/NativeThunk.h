@@ -44,36 +44,70 @@ namespace NativeThunkDetail
 		static constexpr bool bIsConst = true;
 	};
 
-	// By-value and const-reference arguments: a local copy of the value.
-	// Non-const references (outputs, by-reference inputs): the caller's variable.
 	template <typename T>
+	constexpr bool IsByReference = std::is_lvalue_reference_v<T> && !std::is_const_v<std::remove_reference_t<T>>;
+	template <typename T>
+	constexpr bool IsConstReference = std::is_lvalue_reference_v<T> && std::is_const_v<std::remove_reference_t<T>>;
+	template <typename T>
+	constexpr bool IsDelegate = std::is_base_of_v<FScriptDelegate, std::remove_cvref_t<T>> || std::is_base_of_v<FMulticastScriptDelegate, std::remove_cvref_t<T>>;
+
+	// Const references are read where the value lies (a variable, the parameter block)
+	// unless the function could change that value while it reads it: through one of its
+	// own by-reference parameters, or through script it runs from a delegate argument.
+	template <typename... A>
+	constexpr bool MayReadInPlace = !(IsByReference<A> || ...) && !(IsDelegate<A> || ...);
+
+	// By-value arguments (and const references that are not read in place): a local
+	// copy of the value. Non-const references (outputs, by-reference inputs): the
+	// caller's variable.
+	template <typename T, bool bMayReadInPlace>
 	struct TArgHolder
 	{
 		using ValueType = std::remove_cvref_t<T>;
-		static constexpr bool bByReference = std::is_lvalue_reference_v<T> && !std::is_const_v<std::remove_reference_t<T>>;
 
 		ValueType Local{};
+		const ValueType* Source = &Local;
 		ValueType* Target = &Local;
 
 		void Read(FFrame& Stack)
 		{
-			if constexpr (bByReference)
+			if constexpr (IsByReference<T>)
 			{
 				Target = &Stack.StepCompiledInRef<ValueType>(&Local);
+			}
+			else if constexpr (IsConstReference<T> && bMayReadInPlace)
+			{
+				Source = &Stack.StepCompiledInConstRef<ValueType>(&Local);
 			}
 			else
 			{
 				Stack.StepCompiledIn(&Local);
 			}
 		}
-		T Get() { return static_cast<T>(*Target); }
+		// A by-value argument takes the local copy over: it is not used again.
+		T Get()
+		{
+			if constexpr (IsConstReference<T>)
+			{
+				return *Source;
+			}
+			else if constexpr (IsByReference<T>)
+			{
+				return *Target;
+			}
+			else
+			{
+				return std::move(Local);
+			}
+		}
 	};
 
 	template <auto Function, typename Tuple, size_t... I>
 	void Invoke(UObject* Context, FFrame& Stack, void* Result, std::index_sequence<I...>)
 	{
 		using Traits = TFunctionTraits<decltype(Function)>;
-		std::tuple<TArgHolder<std::tuple_element_t<I, Tuple>>...> Args;
+		constexpr bool bMayReadInPlace = MayReadInPlace<std::tuple_element_t<I, Tuple>...>;
+		std::tuple<TArgHolder<std::tuple_element_t<I, Tuple>, bMayReadInPlace>...> Args;
 		(std::get<I>(Args).Read(Stack), ...);
 		Stack.Finish();
 		if (FFrame::IsScriptAborted())

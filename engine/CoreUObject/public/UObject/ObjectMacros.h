@@ -89,6 +89,8 @@ inline constexpr EPropertyFlags CPF_NativeAccessSpecifierPublic = 0x001000000000
 inline constexpr EPropertyFlags CPF_NativeAccessSpecifierProtected = 0x0020000000000000;
 inline constexpr EPropertyFlags CPF_NativeAccessSpecifierPrivate = 0x0040000000000000;
 inline constexpr EPropertyFlags CPF_SkipSerialization = 0x0080000000000000;
+// Flags a property takes from its value type when it is made, not from its declaration.
+inline constexpr EPropertyFlags CPF_ComputedFlags = CPF_IsPlainOldData | CPF_ZeroConstructor | CPF_NoDestructor;
 inline constexpr EPropertyFlags CPF_ParmFlags = CPF_Parm | CPF_OutParm | CPF_ReturnParm | CPF_ReferenceParm | CPF_ConstParm;
 
 // Function flags (the engine's values).
@@ -137,6 +139,9 @@ inline constexpr EClassFlags CLASS_CompiledFromBlueprint = 0x00040000;
 using EStructFlags = uint32;
 inline constexpr EStructFlags STRUCT_NoFlags = 0x00000000;
 inline constexpr EStructFlags STRUCT_Native = 0x00000001;
+inline constexpr EStructFlags STRUCT_IsPlainOldData = 0x00002000;
+inline constexpr EStructFlags STRUCT_NoDestructor = 0x00004000;
+inline constexpr EStructFlags STRUCT_ZeroConstructor = 0x00008000;
 inline constexpr EStructFlags STRUCT_ExportTextItemNative = 0x00400000;
 inline constexpr EStructFlags STRUCT_ImportTextItemNative = 0x00800000;
 

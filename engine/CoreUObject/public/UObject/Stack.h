@@ -49,6 +49,14 @@ struct FFrame
 		StepCompiledIn(TemporaryBuffer);
 		return MostRecentPropertyAddress ? *reinterpret_cast<T*>(MostRecentPropertyAddress) : *static_cast<T*>(TemporaryBuffer);
 	}
+	// The next const-reference argument, read where it lies when it is a variable or
+	// a value in the parameter block; anything else is evaluated into TemporaryBuffer.
+	template <typename T>
+	const T& StepCompiledInConstRef(void* TemporaryBuffer)
+	{
+		return *reinterpret_cast<const T*>(StepCompiledInPlace(TemporaryBuffer));
+	}
+	uint8* StepCompiledInPlace(void* TemporaryBuffer);
 	// Skips the end of the argument list of a native call from bytecode.
 	void Finish();
 

@@ -53,6 +53,9 @@ public:
 	void CopyCompleteValue(void* Dest, const void* Src) const;
 	void InitializeValue_InContainer(void* Container) const { InitializeValue(ContainerPtrToValuePtr(Container)); }
 	void DestroyValue_InContainer(void* Container) const { DestroyValue(ContainerPtrToValuePtr(Container)); }
+	// Gives Dest the value at Src where Src is about to be discarded: containers and
+	// strings hand over their storage. Src stays a valid value for its owner to destroy.
+	virtual void MoveCompleteValue(void* Dest, void* Src) const { CopyCompleteValue(Dest, Src); }
 	// Copies a value into a buffer the VM hands out (a result slot): same as a copy here.
 	void CopyCompleteValueToScriptVM(void* Dest, const void* Src) const { CopyCompleteValue(Dest, Src); }
 	virtual bool Identical(const void* A, const void* B, uint32 PortFlags = 0) const = 0;
@@ -80,6 +83,29 @@ private:
 	int32 Alignment = 1;
 };
 
+// What a value type's own layout allows, as property flags: plain-old-data values are
+// copied as bytes, zero-constructed ones start as zero bytes, and values without a
+// destructor are dropped without touching them. Containers use these to handle their
+// elements as blocks instead of one virtual call per element.
+template <typename T>
+constexpr EPropertyFlags ValueLayoutFlagsFor()
+{
+	EPropertyFlags Flags = CPF_None;
+	if constexpr (std::is_trivially_copyable_v<T>)
+	{
+		Flags |= CPF_IsPlainOldData;
+	}
+	if constexpr (std::is_scalar_v<T> || std::is_same_v<T, FScriptArray>)
+	{
+		Flags |= CPF_ZeroConstructor;
+	}
+	if constexpr (std::is_trivially_destructible_v<T>)
+	{
+		Flags |= CPF_NoDestructor;
+	}
+	return Flags;
+}
+
 // Value operations of properties whose values are one C++ type.
 template <typename InTCppType, typename BaseType>
 class TPropertyValueOps : public BaseType
@@ -90,6 +116,7 @@ public:
 	TPropertyValueOps(FField* InOwner, UStruct* InOwnerStruct, const FName& InName, int32 InOffset, EPropertyFlags InFlags, ArgTypes&&... Args)
 		: BaseType(InOwner, InOwnerStruct, InName, InOffset, InFlags, int32(sizeof(TCppType)), int32(alignof(TCppType)), std::forward<ArgTypes>(Args)...)
 	{
+		this->SetPropertyFlags(ValueLayoutFlagsFor<TCppType>());
 	}
 
 	static TCppType& GetPropertyValue(void* Address) { return *static_cast<TCppType*>(Address); }
@@ -118,8 +145,22 @@ public:
 			(static_cast<TCppType*>(Dest) + I)->~TCppType();
 		}
 	}
-	// Untyped containers (FScriptArray, FScriptSet) override these three; the
+	// Untyped containers (FScriptArray, FScriptSet) override these four; the
 	// guards keep the template valid for them.
+	void MoveCompleteValue(void* Dest, void* Src) const override
+	{
+		if constexpr (std::is_move_assignable_v<TCppType> && !std::is_trivially_copyable_v<TCppType>)
+		{
+			for (int32 I = 0; Dest != Src && I < this->ArrayDim; ++I)
+			{
+				static_cast<TCppType*>(Dest)[I] = std::move(static_cast<TCppType*>(Src)[I]);
+			}
+		}
+		else
+		{
+			this->CopyCompleteValue(Dest, Src);
+		}
+	}
 	void CopySingleValue(void* Dest, const void* Src) const override
 	{
 		if constexpr (std::is_copy_assignable_v<TCppType>)
@@ -350,6 +391,7 @@ public:
 	FProperty* Inner = nullptr;
 
 	void DestroyValue(void* Dest) const override;
+	void MoveCompleteValue(void* Dest, void* Src) const override;
 	void CopySingleValue(void* Dest, const void* Src) const override;
 	bool Identical(const void* A, const void* B, uint32 PortFlags = 0) const override;
 	uint32 GetValueTypeHash(const void* Src) const override;
@@ -376,6 +418,7 @@ public:
 	void SetElementProperty(FProperty* Element);
 
 	void DestroyValue(void* Dest) const override;
+	void MoveCompleteValue(void* Dest, void* Src) const override;
 	void CopySingleValue(void* Dest, const void* Src) const override;
 	bool Identical(const void* A, const void* B, uint32 PortFlags = 0) const override;
 	uint32 GetValueTypeHash(const void* Src) const override;
@@ -411,6 +454,7 @@ public:
 	void SetKeyValueProperties(FProperty* Key, FProperty* Value);
 
 	void DestroyValue(void* Dest) const override;
+	void MoveCompleteValue(void* Dest, void* Src) const override;
 	void CopySingleValue(void* Dest, const void* Src) const override;
 	bool Identical(const void* A, const void* B, uint32 PortFlags = 0) const override;
 	uint32 GetValueTypeHash(const void* Src) const override;
@@ -598,6 +642,9 @@ public:
 	void Resize(int32 NewNum);
 
 private:
+	// Makes Count elements from Index on (storage already there) default values.
+	void InitializeValues(int32 Index, int32 Count);
+
 	FProperty* Inner;
 	FScriptArray* Array;
 	int32 ElementSize;

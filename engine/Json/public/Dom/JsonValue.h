@@ -84,10 +84,20 @@ public:
 	// FJsonExactInteger keeps every digit.
 	FJsonValueNumber(double InValue) : Value(InValue) { Type = EJson::Number; }
 	// A number that keeps every digit of a 64-bit integer; writers print those digits.
-	explicit FJsonValueNumber(const FJsonExactInteger& InExact)
-		: bHasExact(true), Value(InExact.ToDouble()), Exact(InExact)
+	explicit FJsonValueNumber(const FJsonExactInteger& InExact) : bHasExact(true), ExactBits(0)
 	{
 		Type = EJson::Number;
+		uint64 Magnitude = 0;
+		int64 Negative = 0;
+		if (InExact.TryConvert(Magnitude))
+		{
+			ExactBits = Magnitude;
+		}
+		else if (InExact.TryConvert(Negative))
+		{
+			bExactNegative = true;
+			ExactBits = uint64(Negative);
+		}
 	}
 
 	using FJsonValue::TryGetNumber;
@@ -99,11 +109,19 @@ public:
 	bool TryGetExactInteger(FJsonExactInteger& OutInteger) const override;
 
 protected:
-	// First, so that it fills the base's tail padding: numbers are the commonest
-	// values of large documents, and this keeps each one a size class smaller.
+	FJsonExactInteger Exact() const { return bExactNegative ? FJsonExactInteger(int64(ExactBits)) : FJsonExactInteger(ExactBits); }
+	double Number() const { return bHasExact ? Exact().ToDouble() : Value; }
+
+	// The flags first, so that they fill the base's tail padding, and the double or
+	// the integer in one place: numbers are the commonest values of large documents,
+	// and this keeps each one the size of a pointer and two words.
 	bool bHasExact = false;
-	double Value;
-	FJsonExactInteger Exact;
+	bool bExactNegative = false; // the integer is an int64 below zero; otherwise a uint64
+	union
+	{
+		double Value;
+		uint64 ExactBits;
+	};
 };
 
 class FJsonValueBoolean : public FJsonValue

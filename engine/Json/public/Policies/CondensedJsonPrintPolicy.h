@@ -6,7 +6,6 @@
 template <class CharType>
 struct TCondensedJsonPrintPolicy : public TJsonPrintPolicy<CharType>
 {
-	static void WriteLineTerminator(FJsonOutputStream&) {}
-	static void WriteTabs(FJsonOutputStream&, int32) {}
+	static void WriteLineBreak(FJsonOutputStream&, int32) {}
 	static void WriteSpace(FJsonOutputStream&) {}
 };

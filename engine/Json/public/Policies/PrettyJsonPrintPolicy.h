@@ -6,11 +6,6 @@
 template <class CharType>
 struct TPrettyJsonPrintPolicy : public TJsonPrintPolicy<CharType>
 {
-	static void WriteLineTerminator(FJsonOutputStream& Stream)
-	{
-		Stream.AppendChar(CharType('\r'));
-		Stream.AppendChar(CharType('\n'));
-	}
-	static void WriteTabs(FJsonOutputStream& Stream, int32 Count) { Stream.AppendRepeated(CharType('\t'), Count); }
+	static void WriteLineBreak(FJsonOutputStream& Stream, int32 Tabs) { Stream.AppendLineBreak(Tabs); }
 	static void WriteSpace(FJsonOutputStream& Stream) { Stream.AppendChar(CharType(' ')); }
 };

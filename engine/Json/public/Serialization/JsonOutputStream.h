@@ -4,9 +4,11 @@
 
 class FJsonExactInteger;
 
-// The text a JSON writer builds: characters appended at the end, grown by
-// doubling, and handed over whole to an FString when the writer closes, without
-// a copy. It also knows how JSON spells strings and numbers.
+// The text a JSON writer builds: characters appended at the end of pieces that
+// grow to a megabyte each, put together once into the FString the writer hands
+// over when it closes (a text of one piece is handed over without a copy).
+// Growing one buffer instead would copy a large text many times over. It also
+// knows how JSON spells strings and numbers.
 class FJsonOutputStream
 {
 public:
@@ -21,7 +23,8 @@ public:
 		FMemory::Memcpy(Chars + Used, Text, SIZE_T(Count) * sizeof(TCHAR));
 		Used += Count;
 	}
-	void AppendRepeated(TCHAR Char, int32 Count);
+	// CR LF and then Tabs tabs (none when Tabs is not positive).
+	void AppendLineBreak(int32 Tabs);
 	// The text between double quotes, with \b \t \n \f \r \" \\ for those characters,
 	// \u and four lowercase hexadecimal digits for every other one below 32, and all
 	// other characters (the slash and non-ASCII ones included) as they are.
@@ -43,7 +46,9 @@ private:
 	}
 	void Grow(int32 Needed);
 
-	TArray<TCHAR> Buffer; // Num() is the capacity; Used of it is text.
+	TArray<TArray<TCHAR>> FullPieces; // each Num() long
+	int64 WrittenBefore = 0; // the characters in FullPieces
+	TArray<TCHAR> Buffer; // the current piece: Num() is its capacity; Used of it is text.
 	TCHAR* Chars = nullptr;
 	int32 Used = 0;
 	int32 Capacity = 0;

@@ -75,8 +75,7 @@ private:
 
 	void WriteLineBreak()
 	{
-		PrintPolicy::WriteLineTerminator(Stream);
-		PrintPolicy::WriteTabs(Stream, IndentLevel);
+		PrintPolicy::WriteLineBreak(Stream, IndentLevel);
 	}
 
 	// Puts down what comes before an entry: its separator, its place on the line
