@@ -41,14 +41,9 @@ namespace
 		for (const FString& File : Files)
 		{
 			FCompiledContent Compiled;
-			FContentError Error;
-			if (LoadContentFile(File, Compiled, Error))
+			if (LoadContentFile(File, Compiled, Errors))
 			{
 				OutContent.push_back(std::move(Compiled));
-			}
-			else
-			{
-				Errors.Add(Error);
 			}
 		}
 		for (const FContentError& Error : Errors)

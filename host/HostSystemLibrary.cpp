@@ -1,9 +1,12 @@
 #include "HostSystemLibrary.h"
 
+#include "HAL/PlatformTime.h"
 #include "Misc/Paths.h"
 
 namespace
 {
+	const double GameStartSeconds = FPlatformTime::Seconds();
+
 	FString& ContentSwitches()
 	{
 		static FString Switches;
@@ -69,6 +72,11 @@ bool UHostSystemLibrary::ParseParamValue(const FString& InString, const FString&
 FString UHostSystemLibrary::GetProjectDirectory()
 {
 	return FPaths::ProjectDir();
+}
+
+float UHostSystemLibrary::GetGameTimeInSeconds()
+{
+	return float(FPlatformTime::Seconds() - GameStartSeconds);
 }
 
 void UHostSystemLibrary::SetCommandLine(const FString& Switches)

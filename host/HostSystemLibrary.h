@@ -18,6 +18,8 @@ public:
 	UFUNCTION(BlueprintCallable) static bool ParseParamValue(const FString& InString, const FString& InParam, FString& OutValue);
 	// The directory that project-relative paths are relative to, ending with "/".
 	UFUNCTION(BlueprintPure) static FString GetProjectDirectory();
+	// Seconds since the game started (its content's clock for measuring time).
+	UFUNCTION(BlueprintPure) static float GetGameTimeInSeconds();
 
 	static void SetCommandLine(const FString& Switches);
 };

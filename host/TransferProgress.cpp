@@ -143,8 +143,9 @@ bool WatchTransferProgress()
 			Event->ContainerPtrToValuePtr<FMulticastScriptDelegate>(Target)->AddUnique(Handler);
 		}
 	}
-	// Redrawn on a clock of its own, so that a stalled transfer shows its speed falling.
-	FTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateLambda([](float)
+	// Redrawn on a clock of its own, so that a stalled transfer shows its speed falling;
+	// a service ticker, as it fires nothing content could wait for.
+	FTicker::GetCoreTicker().AddServiceTicker(FTickerDelegate::CreateLambda([](float)
 	{
 		GetDisplay().ShowRunning();
 		return true;

@@ -12,6 +12,7 @@
 // process (this program started again with OneDownloadArgument): memory the allocator
 // keeps from one download (a body's text lines are millions of small blocks) would
 // otherwise count in the next one's peak.
+#include "BenchCompleteListener.h"
 #include "BenchFiles.h"
 #include "BenchTiming.h"
 #include "ChildProcess.h"
@@ -19,7 +20,6 @@
 #include "DownloadTicks.h"
 #include "NginxBench.h"
 #include "ResidentMemory.h"
-#include "UObject/Registration.h"
 #include "UObject/UObjectGlobals.h"
 #include "WebCommunicationBPLibrary.h"
 #include "WebCommunicationRequestCompleteObject.h"
@@ -38,32 +38,7 @@ namespace
 	constexpr double PeakTarget = 3.5;
 	constexpr double TickTargetSeconds = 0.005;
 	constexpr const char* OneDownloadArgument = "--one-download";
-}
 
-// The Blueprint's side: a handler bound to the completion event.
-class UDownloadBenchListener : public UObject
-{
-	DECLARE_UCLASS(UDownloadBenchListener, UObject)
-public:
-	void OnComplete(const TArray<FString>&, const TArray<FString>&, int32 statusCode, const TArray<uint8>&, FString)
-	{
-		bCompleted = true;
-		StatusCode = statusCode;
-	}
-
-	bool bCompleted = false;
-	int32 StatusCode = 0;
-};
-
-static FPackageRegistrant DownloadBenchRegistrant(TEXT("/Script/WebComDownloadBench"), [](FPackageBuilder& Package)
-{
-	Package.Class<UDownloadBenchListener>(TEXT("DownloadBenchListener"))
-		.Function<&UDownloadBenchListener::OnComplete>(TEXT("OnComplete"),
-			{TEXT("data"), TEXT("header"), TEXT("statusCode"), TEXT("byteData"), TEXT("requestID")}, FUNC_None);
-});
-
-namespace
-{
 	// What our turns of one kind showed beside their times.
 	struct FOurFigures
 	{
@@ -73,7 +48,7 @@ namespace
 
 	// Seconds from executeHttpRequests to the complete event, or negative when the
 	// download failed or the file came out short. The file goes afterwards.
-	double TimeOurs(UDownloadBenchListener& Listener, const std::string& Url, const std::string& Target, FOurFigures& Figures)
+	double TimeOurs(UBenchCompleteListener& Listener, const std::string& Url, const std::string& Target, FOurFigures& Figures)
 	{
 		TArray<FhttpRequest> Requests;
 		FString RequestId;
@@ -84,11 +59,11 @@ namespace
 			return -1.0;
 		}
 		const UWebCommunicationRequestCompleteObject* Transfer = Requests[0].requestObject;
-		Listener.bCompleted = false;
+		Listener.Completions = 0;
 		UWebCommunicationBPLibrary* Executed = nullptr;
 		const auto Start = FBenchClock::now();
 		UWebCommunicationBPLibrary::executeHttpRequests(Requests, Executed);
-		const bool bEnded = TickDownload([&] { return Listener.bCompleted; }, [&] { return Transfer->GetActiveTransferCount() > 0; }, Figures.Ticks);
+		const bool bEnded = TickDownload([&] { return Listener.Completions > 0; }, [&] { return Transfer->GetActiveTransferCount() > 0; }, Figures.Ticks);
 		const double Elapsed = Seconds(FBenchClock::now() - Start);
 		Figures.PeakResident = PeakResidentBytes();
 		std::error_code Error;
@@ -100,11 +75,8 @@ namespace
 	// The fresh process's side: one download, then its figures on the standard output.
 	int DownloadInThisProcess(const std::string& Url, const std::string& Target)
 	{
-		UDownloadBenchListener* Listener = NewObject<UDownloadBenchListener>();
-		Listener->AddToRoot();
-		UWebCommunicationBPLibrary::getWebCommunicationTarget()->onhttpRequestCompleteDelegate.AddUniqueDynamic(Listener, FName(TEXT("OnComplete")));
 		FOurFigures Figures;
-		const double Elapsed = TimeOurs(*Listener, Url, Target, Figures);
+		const double Elapsed = TimeOurs(UBenchCompleteListener::ListenToCompletions(), Url, Target, Figures);
 		if (Elapsed < 0)
 		{
 			return 1;

@@ -10,11 +10,11 @@
 // first batch's objects and the second's are alive together: the heap reaches its size
 // for the run there, so the resident memory is compared from the second batch on, and its
 // growth from the first batch is shown beside it.
+#include "BenchCompleteListener.h"
 #include "ChildProcess.h"
 #include "NginxBench.h"
 #include "ResidentMemory.h"
 #include "EngineLoop.h"
-#include "UObject/Registration.h"
 #include "UObject/UObjectArray.h"
 #include "WebCommunicationBPLibrary.h"
 
@@ -43,32 +43,7 @@ namespace
 	{
 		return bMet ? "MET" : "MISSED";
 	}
-}
 
-// The Blueprint's side: a handler bound to the completion event.
-class ULongRunBenchListener : public UObject
-{
-	DECLARE_UCLASS(ULongRunBenchListener, UObject)
-public:
-	void OnComplete(const TArray<FString>&, const TArray<FString>&, int32 statusCode, const TArray<uint8>&, FString)
-	{
-		++Completions;
-		Failures += statusCode == 200 ? 0 : 1;
-	}
-
-	int32 Completions = 0;
-	int32 Failures = 0;
-};
-
-static FPackageRegistrant LongRunBenchRegistrant(TEXT("/Script/WebComLongRunMemoryBench"), [](FPackageBuilder& Package)
-{
-	Package.Class<ULongRunBenchListener>(TEXT("LongRunBenchListener"))
-		.Function<&ULongRunBenchListener::OnComplete>(TEXT("OnComplete"),
-			{TEXT("data"), TEXT("header"), TEXT("statusCode"), TEXT("byteData"), TEXT("requestID")}, FUNC_None);
-});
-
-namespace
-{
 	struct FBatchFigures
 	{
 		int32 LiveObjects = 0;
@@ -91,9 +66,7 @@ namespace
 			EngineLoop.SetTimeBetweenGarbageCollections(1.0e9f);
 			EngineLoop.SetObjectsBetweenGarbageCollections(INT32_MAX);
 		}
-		ULongRunBenchListener* Listener = NewObject<ULongRunBenchListener>();
-		Listener->AddToRoot();
-		UWebCommunicationBPLibrary::getWebCommunicationTarget()->onhttpRequestCompleteDelegate.AddUniqueDynamic(Listener, FName(TEXT("OnComplete")));
+		const UBenchCompleteListener& Listener = UBenchCompleteListener::ListenToCompletions();
 
 		const FString RequestUrl = FString::FromUtf8(Url);
 		for (int Batch = 1; Batch <= Batches; ++Batch)
@@ -109,14 +82,14 @@ namespace
 			UWebCommunicationBPLibrary* Target = nullptr;
 			UWebCommunicationBPLibrary::executeHttpRequests(std::move(Requests), Target);
 			const int32 Expected = Batch * RequestsPerBatch;
-			while (Listener->Completions < Expected)
+			while (Listener.Completions < Expected)
 			{
 				EngineLoop.Tick();
 			}
 			std::printf("%d %llu\n", FUObjectArray::Get().GetObjectArrayNumLive(), static_cast<unsigned long long>(ResidentBytes()));
 		}
 		std::printf("%llu\n", static_cast<unsigned long long>(PeakResidentBytes()));
-		const int32 Failures = Listener->Failures;
+		const int32 Failures = Listener.Completions - Listener.OkCompletions;
 		EngineLoop.Exit();
 		return Failures == 0 ? 0 : 1;
 	}

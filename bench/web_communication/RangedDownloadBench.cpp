@@ -19,6 +19,7 @@
 // allocator keeps after one download would otherwise hide the next one's peak, and the
 // figure would depend on which size ran first.
 #include "Async/Async.h"
+#include "BenchCompleteListener.h"
 #include "BenchFiles.h"
 #include "BenchTiming.h"
 #include "ChildProcess.h"
@@ -26,7 +27,6 @@
 #include "DownloadTicks.h"
 #include "NginxBench.h"
 #include "ResidentMemory.h"
-#include "UObject/Registration.h"
 #include "UObject/UObjectGlobals.h"
 #include "WebCommunicationBPLibrary.h"
 
@@ -54,36 +54,9 @@ namespace
 		return bMet ? "MET" : "MISSED";
 	}
 
-}
-
-// The Blueprint's side: a handler bound to the completion event, which also carries the
-// chain's failure ("No Response", 500).
-class URangedBenchListener : public UObject
-{
-	DECLARE_UCLASS(URangedBenchListener, UObject)
-public:
-	void OnComplete(const TArray<FString>&, const TArray<FString>&, int32 statusCode, const TArray<uint8>&, FString)
-	{
-		++Completions;
-		StatusCode = statusCode;
-	}
-
-	int32 Completions = 0;
-	int32 StatusCode = 0;
-};
-
-static FPackageRegistrant RangedBenchRegistrant(TEXT("/Script/WebComRangedDownloadBench"), [](FPackageBuilder& Package)
-{
-	Package.Class<URangedBenchListener>(TEXT("RangedBenchListener"))
-		.Function<&URangedBenchListener::OnComplete>(TEXT("OnComplete"),
-			{TEXT("data"), TEXT("header"), TEXT("statusCode"), TEXT("byteData"), TEXT("requestID")}, FUNC_None);
-});
-
-namespace
-{
 	// Seconds from executeHttpRequests to the chain's one complete event, or negative when
 	// the chain failed or the file is not the resource's size.
-	double TimeRanged(URangedBenchListener& Listener, const std::string& Url, const std::string& Target, uint64_t FileBytes, FDownloadTicks& Ticks)
+	double TimeRanged(UBenchCompleteListener& Listener, const std::string& Url, const std::string& Target, uint64_t FileBytes, FDownloadTicks& Ticks)
 	{
 		TArray<FhttpRequest> Requests;
 		FString RequestId;
@@ -113,14 +86,6 @@ namespace
 		return bWhole ? Elapsed : -1.0;
 	}
 
-	URangedBenchListener& ListenToCompletions()
-	{
-		URangedBenchListener* Listener = NewObject<URangedBenchListener>();
-		Listener->AddToRoot();
-		UWebCommunicationBPLibrary::getWebCommunicationTarget()->onhttpRequestCompleteDelegate.AddUniqueDynamic(Listener, FName(TEXT("OnComplete")));
-		return *Listener;
-	}
-
 	// A peak of resident memory: its growth over the resident size right before the download.
 	struct FPeak
 	{
@@ -132,7 +97,7 @@ namespace
 	// the standard output. Exits with 0 only when the peak could be reset and the file came whole.
 	int MeasurePeakInThisProcess(const std::string& Url, const std::string& Target, uint64_t FileBytes)
 	{
-		URangedBenchListener& Listener = ListenToCompletions();
+		UBenchCompleteListener& Listener = UBenchCompleteListener::ListenToCompletions();
 		if (!ResetPeakResident())
 		{
 			return 1;
@@ -188,7 +153,7 @@ int main(int argc, char** argv)
 	{
 		return MeasurePeakInThisProcess(argv[2], argv[3], std::stoull(argv[4]));
 	}
-	URangedBenchListener& Listener = ListenToCompletions();
+	UBenchCompleteListener& Listener = UBenchCompleteListener::ListenToCompletions();
 	int ExitCode = 0;
 	for (const FBenchFileSystem& FileSystem : BenchFileSystems())
 	{

@@ -54,7 +54,7 @@ namespace ContentCompilation
 	class FContentClassCompiler
 	{
 	public:
-		FContentClassCompiler(const FContentScript& InScript, FContentError& InError) : Script(InScript), Error(InError) {}
+		FContentClassCompiler(const FContentScript& InScript, TArray<FContentError>& InErrors) : Script(InScript), Errors(InErrors) {}
 
 		bool Compile(FCompiledContent& Out);
 
@@ -74,9 +74,12 @@ namespace ContentCompilation
 		// Records the fault; false, so that callers can return it.
 		bool Fail(int32 Line, const FString& Message)
 		{
-			Error = FContentError{Script.File, Line, Message};
+			Errors.Add(FContentError{Script.File, Line, Message});
 			return false;
 		}
+		// A name whose declaration was faulty: statements that use it fail
+		// without a fault of their own, which would only repeat the first.
+		bool IsFaulty(const FString& Name) const { return FaultyNames.Contains(Name); }
 
 		// Declarations (ContentCompiler.cpp).
 		bool FindRuntime();
@@ -111,6 +114,12 @@ namespace ContentCompilation
 		bool CompileNode(const FWaitStatement& Wait, int32 Line, FScope& Scope, bool);
 		bool CompileNode(const FExitStatement&, int32, FScope& Scope, bool);
 		bool ConditionFor(const FContentCondition& Condition, int32 Line, const FScope& Scope, FScriptExpr& OutCondition);
+		// Every Object.Event the graph waits for, so that their broadcasts are kept
+		// from the moment the variable holds the object.
+		void CollectWaitedEvents(const FContentBlock& Block);
+		// After a statement that may have written Variable: listens to the events
+		// waited for on it.
+		void ListenToWaitedEvents(const FString& Variable, const FScope& Scope);
 		bool ResolveEvent(const FString& ObjectName, const FString& EventName, int32 Line, const FScope& Scope, FVariableRef& OutSource, FMulticastDelegateProperty*& OutEvent);
 
 		// Calls, values and names (ContentPins.cpp).
@@ -118,7 +127,7 @@ namespace ContentCompilation
 		bool BindArguments(const FCallStatement& Call, int32 Line, FScope& Scope, UFunction* Callee, const FString& CalleeName,
 			std::vector<FScriptExpr>& OutArguments, std::optional<FScriptExpr>& OutReturnTarget);
 		// An output, or a by-reference input, bound to a variable of the same type.
-		bool BindOutput(const FProperty* Pin, const FString& VariableName, int32 Line, FScope& Scope, const FString& Where, FVariableRef& OutTarget);
+		bool BindOutput(const FProperty* Pin, const FContentExpr& Variable, int32 Line, FScope& Scope, const FString& Where, FVariableRef& OutTarget);
 		// The value for an input: a variable of a fitting type, one of this file's
 		// functions for a delegate pin, or a literal of the pin's type.
 		// Where prefixes messages ("Class.Function(Param): "), empty for a set.
@@ -140,20 +149,30 @@ namespace ContentCompilation
 		// hold the type (a delegate output, an enum wider than a byte).
 		bool AddHiddenMember(const FProperty* Like, int32 Line, const FString& Where, FProperty*& OutMember);
 		bool FindVariable(const FString& Name, const FScope& Scope, FVariableRef& OutVariable) const;
+		// Var.Member.Member: narrows a variable to a member of the struct it holds,
+		// one member at a time.
+		bool AccessMembers(const FString& Variable, const std::vector<FString>& MemberNames, int32 Line, FVariableRef& InOutVariable);
+		// A variable, or a member of one, that a value names.
+		bool RequireValue(const FString& Variable, const std::vector<FString>& MemberNames, int32 Line, const FScope& Scope, FVariableRef& OutVariable);
 		bool RequireVariable(const FString& Name, int32 Line, const FScope& Scope, FVariableRef& OutVariable);
 		const FFunctionEntry* FindFunction(const FString& Name) const;
+		// What suggestions for a misspelt name draw on.
+		TArray<FString> VariableNames(const FScope& Scope) const;
+		TArray<FString> FunctionNames() const;
 		// Whether a function of this file can receive what Signature passes: the
 		// same parameter types in the same order, outputs where it has outputs.
 		bool CheckHandler(const UFunction* Signature, const FFunctionEntry& Handler, const FString& What, int32 Line);
 
 		const FContentScript& Script;
-		FContentError& Error;
+		TArray<FContentError>& Errors;
+		TSet<FString> FaultyNames;
 
 		// The runtime's nodes that statements compile to.
 		UFunction* PrintValue = nullptr;
 		UFunction* BindEvent = nullptr;
 		UFunction* Delay = nullptr;
 		UFunction* WaitForEvent = nullptr;
+		UFunction* ListenForEvent = nullptr;
 		UFunction* QuitGame = nullptr;
 		UFunction* EqualInts = nullptr;
 
@@ -170,5 +189,7 @@ namespace ContentCompilation
 		std::vector<FMemberDefault> MemberDefaults;
 		std::vector<FContentDelegateBinding> DelegateBindings;
 		int32 HiddenMemberCount = 0;
+		// Object variable and event of each event wait of the graph.
+		std::vector<std::pair<FString, FString>> WaitedEvents;
 	};
 }

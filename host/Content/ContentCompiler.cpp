@@ -29,18 +29,21 @@ namespace ContentCompilation
 {
 	bool FContentClassCompiler::Compile(FCompiledContent& Out)
 	{
-		if (!FindRuntime() || !DeclareClass() || !DeclareStructs() || !DeclareMembers() || !DeclareFunctions())
+		CollectWaitedEvents(Script.Main);
+		if (!FindRuntime() || !DeclareClass())
 		{
 			return false;
 		}
+		// Each part goes on after a fault, so that one run reports them all.
+		DeclareStructs();
+		DeclareMembers();
+		DeclareFunctions();
 		for (FFunctionEntry& Function : Functions)
 		{
-			if (!CompileFunction(Function))
-			{
-				return false;
-			}
+			CompileFunction(Function);
 		}
-		if (!CompileUbergraph())
+		CompileUbergraph();
+		if (!Errors.IsEmpty())
 		{
 			return false;
 		}
@@ -63,10 +66,11 @@ namespace ContentCompilation
 		BindEvent = Find(TEXT("BindEvent"));
 		Delay = Find(TEXT("Delay"));
 		WaitForEvent = Find(TEXT("WaitForEvent"));
+		ListenForEvent = Find(TEXT("ListenForEvent"));
 		QuitGame = Find(TEXT("QuitGame"));
 		UClass* Math = UHostMathLibrary::StaticClass();
 		EqualInts = Math ? Math->FindFunctionByName(FName(TEXT("EqualEqual_IntInt"))) : nullptr;
-		const bool bComplete = PrintValue && BindEvent && Delay && WaitForEvent && QuitGame && EqualInts && UContentObject::StaticClass();
+		const bool bComplete = PrintValue && BindEvent && Delay && WaitForEvent && ListenForEvent && QuitGame && EqualInts && UContentObject::StaticClass();
 		return bComplete || Fail(0, TEXT("the content runtime's types are not registered"));
 	}
 
@@ -86,11 +90,13 @@ namespace ContentCompilation
 
 	bool FContentClassCompiler::DeclareStructs()
 	{
+		bool bDeclared = true;
 		for (const FContentStruct& Syntax : Script.Structs)
 		{
 			if (FindStructByName(*Syntax.Name) || FindEnumByName(*Syntax.Name) || FindClassByName(*Syntax.Name))
 			{
-				return Fail(Syntax.Line, FString::Printf(TEXT("a type named %s exists already"), *Syntax.Name));
+				bDeclared = Fail(Syntax.Line, FString::Printf(TEXT("a type named %s exists already"), *Syntax.Name));
+				continue;
 			}
 			UUserDefinedStruct* Struct = UUserDefinedStruct::Create(Package, *Syntax.Name);
 			for (const FContentStructMember& Member : Syntax.Members)
@@ -98,24 +104,27 @@ namespace ContentCompilation
 				// The struct has no size before it is complete.
 				if (TypeTextNames(Member.TypeText, Syntax.Name))
 				{
-					return Fail(Member.Line, FString::Printf(TEXT("struct %s cannot contain itself"), *Syntax.Name));
+					bDeclared = Fail(Member.Line, FString::Printf(TEXT("struct %s cannot contain itself"), *Syntax.Name));
+					continue;
 				}
 				if (Struct->FindPropertyByAuthoredName(Member.Name))
 				{
-					return Fail(Member.Line, FString::Printf(TEXT("struct %s has two members named %s"), *Syntax.Name, *Member.Name));
+					bDeclared = Fail(Member.Line, FString::Printf(TEXT("struct %s has two members named %s"), *Syntax.Name, *Member.Name));
+					continue;
 				}
 				FString Message;
 				const FName StoredName = Struct->MakeMemberName(Member.Name);
 				FProperty* Property = CreatePropertyFromTypeText(Member.TypeText, {nullptr, Struct, StoredName, -1, CPF_Edit | CPF_BlueprintVisible}, Message);
 				if (!Property)
 				{
-					return Fail(Member.Line, Message);
+					bDeclared = Fail(Member.Line, Message);
+					continue;
 				}
 				Struct->AddCppProperty(Property);
 			}
 			Struct->Link();
 		}
-		return true;
+		return bDeclared;
 	}
 
 	bool FContentClassCompiler::CheckNewName(const FString& Name, int32 Line, const FScope* Scope)
@@ -141,6 +150,7 @@ namespace ContentCompilation
 
 	bool FContentClassCompiler::DeclareMembers()
 	{
+		bool bDeclared = true;
 		for (const FContentStatement& Statement : Script.Main)
 		{
 			const FVarStatement* Var = std::get_if<FVarStatement>(&Statement.Node);
@@ -150,13 +160,16 @@ namespace ContentCompilation
 			}
 			if (!CheckNewName(Var->Name, Statement.Line, nullptr))
 			{
-				return false;
+				bDeclared = false;
+				continue;
 			}
 			FString Message;
 			FProperty* Member = CreatePropertyFromTypeText(Var->TypeText, {nullptr, Class, FName(Var->Name), -1, CPF_Edit | CPF_BlueprintVisible}, Message);
 			if (!Member)
 			{
-				return Fail(Statement.Line, Message);
+				FaultyNames.Add(Var->Name);
+				bDeclared = Fail(Statement.Line, Message);
+				continue;
 			}
 			ClassBuilder->AddMember(Member);
 			Members.Add(Var->Name, Member);
@@ -166,21 +179,24 @@ namespace ContentCompilation
 				auto Value = std::make_unique<FPropertyValue>(Member);
 				if (!ImportContentLiteral(Member, *Var->Initializer, Value->Get(), Message))
 				{
-					return Fail(Statement.Line, Message);
+					bDeclared = Fail(Statement.Line, Message);
+					continue;
 				}
 				MemberDefaults.push_back({Member, std::move(Value)});
 			}
 		}
-		return true;
+		return bDeclared;
 	}
 
 	bool FContentClassCompiler::DeclareFunctions()
 	{
+		bool bDeclared = true;
 		for (const FContentFunction& Syntax : Script.Functions)
 		{
 			if (!CheckNewName(Syntax.Name, Syntax.Line, nullptr))
 			{
-				return false;
+				bDeclared = false;
+				continue;
 			}
 			FFunctionEntry& Entry = Functions.emplace_back();
 			Entry.Syntax = &Syntax;
@@ -190,11 +206,15 @@ namespace ContentCompilation
 			{
 				if (ParamLines.Find(Param.Name))
 				{
-					return Fail(Syntax.Line, FString::Printf(TEXT("function %s has two parameters named %s"), *Syntax.Name, *Param.Name));
+					bDeclared = Fail(Syntax.Line, FString::Printf(TEXT("function %s has two parameters named %s"), *Syntax.Name, *Param.Name));
+					FaultyNames.Add(Syntax.Name);
+					continue;
 				}
 				if (!CheckNewName(Param.Name, Syntax.Line, nullptr))
 				{
-					return false;
+					bDeclared = false;
+					FaultyNames.Add(Syntax.Name);
+					continue;
 				}
 				ParamLines.Add(Param.Name, Syntax.Line);
 				FString Message;
@@ -202,12 +222,15 @@ namespace ContentCompilation
 				FProperty* Property = CreatePropertyFromTypeText(Param.TypeText, {nullptr, Entry.Builder->GetFunction(), FName(Param.Name), -1, Flags}, Message);
 				if (!Property)
 				{
-					return Fail(Syntax.Line, Message);
+					bDeclared = Fail(Syntax.Line, Message);
+					FaultyNames.Add(Syntax.Name);
+					FaultyNames.Add(Param.Name);
+					continue;
 				}
 				Entry.Builder->Add(Property);
 			}
 		}
-		return true;
+		return bDeclared;
 	}
 
 	bool FContentClassCompiler::CompileFunction(FFunctionEntry& Function)
@@ -233,10 +256,7 @@ namespace ContentCompilation
 		const int32 Body = Ubergraph->NewLabel();
 		Ubergraph->Jump(Dispatch);
 		Ubergraph->PlaceLabel(Body);
-		if (!CompileBlock(Script.Main, Scope, true))
-		{
-			return false;
-		}
+		const bool bCompiled = CompileBlock(Script.Main, Scope, true);
 		Ubergraph->Return();
 		Ubergraph->PlaceLabel(Dispatch);
 		for (size_t Index = 0; Index < Scope.ResumeLabels.size(); ++Index)
@@ -248,7 +268,7 @@ namespace ContentCompilation
 			Ubergraph->PlaceLabel(Next);
 		}
 		Ubergraph->Jump(Body);
-		return true;
+		return bCompiled;
 	}
 
 	UClass* FContentClassCompiler::FinishClass()
@@ -264,8 +284,11 @@ namespace ContentCompilation
 	}
 }
 
-bool CompileContentScript(const FContentScript& Script, FCompiledContent& OutContent, FContentError& OutError)
+bool CompileContentScript(const FContentScript& Script, FCompiledContent& OutContent, TArray<FContentError>& OutErrors)
 {
 	OutContent = FCompiledContent();
-	return ContentCompilation::FContentClassCompiler(Script, OutError).Compile(OutContent);
+	TArray<FContentError> Errors;
+	const bool bCompiled = ContentCompilation::FContentClassCompiler(Script, Errors).Compile(OutContent);
+	AppendInLineOrder(Errors, OutErrors);
+	return bCompiled && Errors.IsEmpty();
 }

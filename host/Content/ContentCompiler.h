@@ -25,7 +25,7 @@ struct FCompiledContent
 	std::vector<FContentDelegateBinding> DelegateBindings;
 };
 
-// Compiles a parsed content file. False, with the first fault in OutError: unknown
-// types, classes, functions, parameters or events, values of the wrong type,
-// names declared twice, a wait outside the graph, and the like.
-bool CompileContentScript(const FContentScript& Script, FCompiledContent& OutContent, FContentError& OutError);
+// Compiles a parsed content file. False, with every fault added to OutErrors in
+// line order: unknown types, classes, functions, parameters or events, values of
+// the wrong type, names declared twice, a wait outside the graph, and the like.
+bool CompileContentScript(const FContentScript& Script, FCompiledContent& OutContent, TArray<FContentError>& OutErrors);

@@ -16,3 +16,10 @@ struct FContentError
 		return Line > 0 ? FString::Printf(TEXT("%s:%d: %s"), *File, Line, *Message) : FString::Printf(TEXT("%s: %s"), *File, *Message);
 	}
 };
+
+// A file reports at most this many faults; a last line says how many more it has.
+inline constexpr int32 MaxContentErrorsPerFile = 20;
+
+// Adds the faults of one file to Out, sorted by line (stable), at most
+// MaxContentErrorsPerFile of them.
+void AppendInLineOrder(TArray<FContentError> FileErrors, TArray<FContentError>& Out);

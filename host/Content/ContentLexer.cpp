@@ -4,6 +4,8 @@ namespace
 {
 	bool IsNameStart(TCHAR C) { return FChar::IsAlpha(C) || C == u'_'; }
 	bool IsNameChar(TCHAR C) { return FChar::IsAlnum(C) || C == u'_'; }
+	// The escapes the engine's text import reads in a quoted string.
+	bool IsKnownEscape(TCHAR C) { return C == u'n' || C == u'r' || C == u't' || C == u'\\' || C == u'"' || C == u'\''; }
 
 	// Scans a line once, left to right; Position always stays within the text.
 	class FLineScanner
@@ -63,9 +65,8 @@ namespace
 			}
 			if (C == u'"')
 			{
-				if (!SkipQuoted())
+				if (!SkipQuoted(OutError))
 				{
-					OutError = TEXT("the string has no closing quote");
 					return false;
 				}
 				Add(Tokens, EContentToken::String, Start);
@@ -75,9 +76,8 @@ namespace
 			// anywhere else it opens a literal such as (X=1,Y=2) or ("a","b").
 			if (C == u'(' && !(Tokens.Num() && Tokens.Last().Kind == EContentToken::Name))
 			{
-				if (!SkipGroup())
+				if (!SkipGroup(OutError))
 				{
-					OutError = TEXT("the literal's parenthesis is not closed on this line");
 					return false;
 				}
 				Add(Tokens, EContentToken::Literal, Start);
@@ -130,13 +130,25 @@ namespace
 			Add(Tokens, EContentToken::Number, Start);
 		}
 
-		// Skips a double-quoted string with backslash escapes; false when unterminated.
-		bool SkipQuoted()
+		// Skips a double-quoted string with backslash escapes; false when it is not
+		// closed or holds an escape that the engine would not read.
+		bool SkipQuoted(FString& OutError)
 		{
 			for (++Position; Position < Text.Len(); ++Position)
 			{
+				// The engine's text import ends a string there.
+				if (At() == 0)
+				{
+					OutError = TEXT("a string cannot hold a zero character");
+					return false;
+				}
 				if (At() == u'\\')
 				{
+					if (Position + 1 < Text.Len() && !IsKnownEscape(At(1)))
+					{
+						OutError = FString::Printf(TEXT("unknown escape '\\%s' in a string (known: \\n \\r \\t \\\\ \\\" \\')"), *Text.Mid(Position + 1, 1));
+						return false;
+					}
 					++Position;
 				}
 				else if (At() == u'"')
@@ -145,21 +157,27 @@ namespace
 					return true;
 				}
 			}
+			OutError = TEXT("the string has no closing quote");
 			return false;
 		}
 
-		bool SkipGroup()
+		bool SkipGroup(FString& OutError)
 		{
 			int32 Depth = 0;
 			while (Position < Text.Len())
 			{
 				if (At() == u'"')
 				{
-					if (!SkipQuoted())
+					if (!SkipQuoted(OutError))
 					{
 						return false;
 					}
 					continue;
+				}
+				if (At() == 0)
+				{
+					OutError = TEXT("a literal cannot hold a zero character");
+					return false;
 				}
 				Depth += At() == u'(' ? 1 : At() == u')' ? -1 : 0;
 				++Position;
@@ -167,7 +185,14 @@ namespace
 				{
 					return true;
 				}
+				// Reading a literal recurses once per level.
+				if (Depth > MaxContentLiteralDepth)
+				{
+					OutError = FString::Printf(TEXT("the literal nests parentheses deeper than %d levels"), MaxContentLiteralDepth);
+					return false;
+				}
 			}
+			OutError = TEXT("the literal's parenthesis is not closed on this line");
 			return false;
 		}
 

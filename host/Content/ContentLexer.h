@@ -32,6 +32,9 @@ struct FContentLine
 	FString Code;
 };
 
-// False, with OutError saying why, for an unterminated string or parenthesis or a
-// character that starts no token.
+// Literals nest at most this deep: (((1))) is three levels.
+inline constexpr int32 MaxContentLiteralDepth = 32;
+
+// False, with OutError saying why, for an unterminated string or parenthesis, an
+// unknown escape, a literal nested too deep or a character that starts no token.
 bool TokenizeContentLine(const FString& Text, FContentLine& OutLine, FString& OutError);

@@ -52,14 +52,16 @@ bool CollectContentFiles(const TArray<FString>& Arguments, TArray<FString>& OutF
 	return OutErrors.Num() == ErrorsBefore;
 }
 
-bool LoadContentFile(const FString& File, FCompiledContent& OutContent, FContentError& OutError)
+bool LoadContentFile(const FString& File, FCompiledContent& OutContent, TArray<FContentError>& OutErrors)
 {
 	FString Text;
 	if (!FFileHelper::LoadFileToString(Text, *File))
 	{
-		OutError = FContentError{File, 0, TEXT("the file cannot be read")};
+		OutErrors.Add(FContentError{File, 0, TEXT("the file cannot be read")});
 		return false;
 	}
+	// A file that does not read is not compiled: its left-out lines would only
+	// bring faults that follow from the first ones.
 	FContentScript Script;
-	return ParseContentScript(File, Text, Script, OutError) && CompileContentScript(Script, OutContent, OutError);
+	return ParseContentScript(File, Text, Script, OutErrors) && CompileContentScript(Script, OutContent, OutErrors);
 }

@@ -7,5 +7,6 @@
 // argument that names neither, when some cannot be found.
 bool CollectContentFiles(const TArray<FString>& Arguments, TArray<FString>& OutFiles, TArray<FContentError>& OutErrors);
 
-// Reads, parses and compiles one content file.
-bool LoadContentFile(const FString& File, FCompiledContent& OutContent, FContentError& OutError);
+// Reads, parses and compiles one content file; its faults are added to OutErrors
+// in line order.
+bool LoadContentFile(const FString& File, FCompiledContent& OutContent, TArray<FContentError>& OutErrors);

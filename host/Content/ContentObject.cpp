@@ -19,7 +19,18 @@ void UContentObject::ProcessEvent(UFunction* Function, void* Parms)
 	}
 }
 
+void UContentObject::RaiseRunError(int32 Line, const FString& Message) const
+{
+	if (ScriptErrorHandler())
+	{
+		ScriptErrorHandler()(FContentError{SourceFile, Line, Message});
+	}
+}
+
 void UContentObject::SetScriptErrorHandler(FScriptErrorHandler Handler)
 {
+	// The handler reports each error with its file and line; the engine's own
+	// line without them would show the same error twice.
+	FFrame::SetPrintScriptExceptions(!Handler);
 	ScriptErrorHandler() = std::move(Handler);
 }

@@ -22,6 +22,9 @@ public:
 	// it called) to the handler, with this object's file and line.
 	void ProcessEvent(UFunction* Function, void* Parms) override;
 
+	// Reports a fault of the run that no script raised (a wait that cannot end).
+	void RaiseRunError(int32 Line, const FString& Message) const;
+
 	using FScriptErrorHandler = std::function<void(const FContentError&)>;
 	static void SetScriptErrorHandler(FScriptErrorHandler Handler);
 };

@@ -1,5 +1,8 @@
 #include "ContentParser.h"
 #include "ContentLexer.h"
+#include "ContentTypes.h"
+
+#include <cmath>
 
 namespace
 {
@@ -49,10 +52,20 @@ namespace
 		return Word == TEXT("true") || Word == TEXT("false") || Word == TEXT("None");
 	}
 
+	// Counts one level of nesting for as long as it lives.
+	struct FDepthScope
+	{
+		explicit FDepthScope(int32& InDepth) : Depth(InDepth) { ++Depth; }
+		~FDepthScope() { --Depth; }
+		FDepthScope(const FDepthScope&) = delete;
+		FDepthScope& operator=(const FDepthScope&) = delete;
+		int32& Depth;
+	};
+
 	class FContentParser
 	{
 	public:
-		FContentParser(const FString& InFile, FContentError& InError) : File(InFile), Error(InError) {}
+		FContentParser(const FString& InFile, TArray<FContentError>& InErrors) : File(InFile), Errors(InErrors) {}
 
 		bool Parse(const FString& Text, FContentScript& OutScript)
 		{
@@ -64,7 +77,9 @@ namespace
 				FString Message;
 				if (!TokenizeContentLine(RawLines[Number], Tokenized, Message))
 				{
-					return FailAt(Number + 1, Message);
+					// The line is left out; the ones after it are read on.
+					FailAt(Number + 1, Message);
+					Tokenized = FContentLine();
 				}
 				Lines.Add(std::move(Tokenized));
 			}
@@ -74,30 +89,22 @@ namespace
 				const FContentToken& First = Lines[Current].Tokens[0];
 				if (First.IsKeyword(TEXT("function")))
 				{
-					FContentFunction& Function = OutScript.Functions.emplace_back();
-					if (!ParseFunction(Function))
-					{
-						return false;
-					}
+					ParseFunction(OutScript.Functions.emplace_back());
 				}
 				else if (First.IsKeyword(TEXT("struct")))
 				{
-					FContentStruct& Struct = OutScript.Structs.emplace_back();
-					if (!ParseStruct(Struct))
-					{
-						return false;
-					}
+					ParseStruct(OutScript.Structs.emplace_back());
 				}
 				else if (First.IsKeyword(TEXT("end")) || First.IsKeyword(TEXT("else")))
 				{
-					return Fail(FString::Printf(TEXT("'%s' without an open block"), *First.Text));
+					Fail(FString::Printf(TEXT("'%s' without an open block"), *First.Text));
 				}
-				else if (!ParseStatementInto(OutScript.Main))
+				else
 				{
-					return false;
+					ParseStatementInto(OutScript.Main);
 				}
 			}
-			return true;
+			return Errors.IsEmpty();
 		}
 
 	private:
@@ -105,7 +112,7 @@ namespace
 
 		bool FailAt(int32 Line, const FString& Message)
 		{
-			Error = FContentError{File, Line, Message};
+			Errors.Add(FContentError{File, Line, Message});
 			return false;
 		}
 		bool Fail(const FString& Message) { return FailAt(LineNumber(), Message); }
@@ -160,6 +167,10 @@ namespace
 					break;
 				}
 				Depth += Token->IsSymbol(TEXT("<")) ? 1 : Token->IsSymbol(TEXT(">")) ? -1 : 0;
+				if (Depth > MaxContentTypeDepth)
+				{
+					return Fail(FString::Printf(TEXT("the type nests type arguments deeper than %d levels"), MaxContentTypeDepth));
+				}
 				OutType += Token->IsSymbol(TEXT(",")) ? FString(TEXT(", ")) : Token->Text;
 				Cursor.Next();
 			}
@@ -176,6 +187,23 @@ namespace
 			const bool bVariable = Token->Kind == EContentToken::Name && !IsLiteralWord(Token->Text);
 			OutExpr.Kind = bVariable ? FContentExpr::EKind::Variable : FContentExpr::EKind::Literal;
 			OutExpr.Text = Cursor.Next().Text;
+			return !bVariable || ParseMembers(Cursor, OutExpr.Members);
+		}
+
+		// .Member.Member after a variable.
+		bool ParseMembers(FTokenCursor& Cursor, std::vector<FString>& OutMembers)
+		{
+			while (Cursor.TrySymbol(TEXT(".")))
+			{
+				if (!ExpectName(Cursor, OutMembers.emplace_back(), TEXT("a member name after '.'")))
+				{
+					return false;
+				}
+				if (OutMembers.size() > size_t(MaxContentTypeDepth))
+				{
+					return Fail(FString::Printf(TEXT("more than %d members in a row"), MaxContentTypeDepth));
+				}
+			}
 			return true;
 		}
 
@@ -189,6 +217,14 @@ namespace
 		// block opened on OpenLine.
 		bool ParseBlock(FContentBlock& OutBlock, int32 OpenLine, const FString& What, bool bAllowElse, bool& bOutEndedWithElse)
 		{
+			// Reading recurses once per level. The lines of a block too deep are read
+			// as those of the block around it.
+			if (BlockDepth >= MaxContentBlockDepth)
+			{
+				return FailAt(OpenLine, FString::Printf(TEXT("blocks nest deeper than %d levels"), MaxContentBlockDepth));
+			}
+			const FDepthScope Nested(BlockDepth);
+			bool bParsed = true;
 			while (NextCodeLine())
 			{
 				const FContentToken& First = Lines[Current].Tokens[0];
@@ -197,19 +233,23 @@ namespace
 					bOutEndedWithElse = First.IsKeyword(TEXT("else"));
 					FTokenCursor Cursor(Lines[Current]);
 					Cursor.Next();
-					return ExpectEnd(Cursor, *First.Text);
+					return ExpectEnd(Cursor, *First.Text) && bParsed;
 				}
 				if (First.IsKeyword(TEXT("else")))
 				{
-					return Fail(TEXT("'else' outside an if block"));
+					bParsed = Fail(TEXT("'else' outside an if block"));
 				}
-				if (First.IsKeyword(TEXT("function")) || First.IsKeyword(TEXT("struct")))
+				else if (First.IsKeyword(TEXT("function")) || First.IsKeyword(TEXT("struct")))
 				{
-					return Fail(FString::Printf(TEXT("a %s cannot stand inside %s (opened on line %d)"), *First.Text, *What, OpenLine));
+					bParsed = Fail(FString::Printf(TEXT("a %s cannot stand inside %s (opened on line %d)"), *First.Text, *What, OpenLine));
+					// Read over it, so that its 'end' does not close this block.
+					FContentFunction Misplaced;
+					FContentStruct MisplacedStruct;
+					First.IsKeyword(TEXT("function")) ? ParseFunction(Misplaced) : ParseStruct(MisplacedStruct);
 				}
-				if (!ParseStatementInto(OutBlock))
+				else if (!ParseStatementInto(OutBlock))
 				{
-					return false;
+					bParsed = false;
 				}
 			}
 			return FailAt(OpenLine, FString::Printf(TEXT("%s has no matching 'end'"), *What));
@@ -217,9 +257,19 @@ namespace
 
 		bool ParseFunction(FContentFunction& OutFunction)
 		{
+			OutFunction.Line = LineNumber();
+			// The body is read even after a fault in the head, so that its 'end'
+			// closes the function.
+			const bool bHead = ParseFunctionHead(OutFunction);
+			bool bElse = false;
+			const bool bBody = ParseBlock(OutFunction.Body, OutFunction.Line, FString::Printf(TEXT("function '%s'"), *OutFunction.Name), false, bElse);
+			return bHead && bBody;
+		}
+
+		bool ParseFunctionHead(FContentFunction& OutFunction)
+		{
 			FTokenCursor Cursor(Lines[Current]);
 			Cursor.Next();
-			OutFunction.Line = LineNumber();
 			if (!ExpectName(Cursor, OutFunction.Name, TEXT("the function's name")) || !ExpectSymbol(Cursor, TEXT("("), TEXT("after the function's name")))
 			{
 				return false;
@@ -238,9 +288,7 @@ namespace
 					return false;
 				}
 			}
-			bool bElse = false;
-			return ExpectEnd(Cursor, TEXT("function"))
-				&& ParseBlock(OutFunction.Body, OutFunction.Line, FString::Printf(TEXT("function '%s'"), *OutFunction.Name), false, bElse);
+			return ExpectEnd(Cursor, TEXT("function"));
 		}
 
 		bool ParseStruct(FContentStruct& OutStruct)
@@ -248,23 +296,24 @@ namespace
 			FTokenCursor Header(Lines[Current]);
 			Header.Next();
 			OutStruct.Line = LineNumber();
-			if (!ExpectName(Header, OutStruct.Name, TEXT("the struct's name")) || !ExpectEnd(Header, TEXT("struct")))
-			{
-				return false;
-			}
+			bool bParsed = ExpectName(Header, OutStruct.Name, TEXT("the struct's name")) && ExpectEnd(Header, TEXT("struct"));
 			while (NextCodeLine())
 			{
 				FTokenCursor Cursor(Lines[Current]);
 				if (Cursor.TryKeyword(TEXT("end")))
 				{
-					return ExpectEnd(Cursor, TEXT("end"));
+					return ExpectEnd(Cursor, TEXT("end")) && bParsed;
 				}
-				FContentStructMember& Member = OutStruct.Members.emplace_back();
+				FContentStructMember Member;
 				Member.Line = LineNumber();
-				if (!ExpectName(Cursor, Member.Name, TEXT("a member name")) || !ExpectSymbol(Cursor, TEXT(":"), TEXT("after the member's name"))
-					|| !ParseTypeText(Cursor, Member.TypeText) || !ExpectEnd(Cursor, TEXT("member")))
+				if (ExpectName(Cursor, Member.Name, TEXT("a member name")) && ExpectSymbol(Cursor, TEXT(":"), TEXT("after the member's name"))
+					&& ParseTypeText(Cursor, Member.TypeText) && ExpectEnd(Cursor, TEXT("member")))
 				{
-					return false;
+					OutStruct.Members.push_back(std::move(Member));
+				}
+				else
+				{
+					bParsed = false;
 				}
 			}
 			return FailAt(OutStruct.Line, FString::Printf(TEXT("struct '%s' has no matching 'end'"), *OutStruct.Name));
@@ -293,7 +342,7 @@ namespace
 			if (Keyword.IsKeyword(TEXT("set")))
 			{
 				FSetStatement& Set = OutStatement.Node.emplace<FSetStatement>();
-				return ExpectName(Cursor, Set.Variable, TEXT("the variable to set")) && ExpectSymbol(Cursor, TEXT("="), TEXT("after the variable"))
+				return ExpectName(Cursor, Set.Variable, TEXT("the variable to set")) && ParseMembers(Cursor, Set.Members) && ExpectSymbol(Cursor, TEXT("="), TEXT("after the variable"))
 					&& ParseExpr(Cursor, Set.Value) && ExpectEnd(Cursor, TEXT("set"));
 			}
 			if (Keyword.IsKeyword(TEXT("call")))
@@ -315,19 +364,22 @@ namespace
 			if (Keyword.IsKeyword(TEXT("if")))
 			{
 				FIfStatement& If = OutStatement.Node.emplace<FIfStatement>();
+				// The blocks are read even after a fault in the condition, so that
+				// their 'end' closes them.
+				const bool bCondition = ParseCondition(Cursor, If.Condition, TEXT("if"));
 				bool bElse = false;
-				if (!ParseCondition(Cursor, If.Condition, TEXT("if")) || !ParseBlock(If.Then, OutStatement.Line, TEXT("the if block"), true, bElse))
-				{
-					return false;
-				}
+				const bool bThen = ParseBlock(If.Then, OutStatement.Line, TEXT("the if block"), true, bElse);
 				bool bSecondElse = false;
-				return !bElse || ParseBlock(If.Else, OutStatement.Line, TEXT("the if block"), false, bSecondElse);
+				const bool bOtherwise = !bElse || ParseBlock(If.Else, OutStatement.Line, TEXT("the if block"), false, bSecondElse);
+				return bCondition && bThen && bOtherwise;
 			}
 			if (Keyword.IsKeyword(TEXT("while")))
 			{
 				FWhileStatement& While = OutStatement.Node.emplace<FWhileStatement>();
+				const bool bCondition = ParseCondition(Cursor, While.Condition, TEXT("while"));
 				bool bElse = false;
-				return ParseCondition(Cursor, While.Condition, TEXT("while")) && ParseBlock(While.Body, OutStatement.Line, TEXT("the while block"), false, bElse);
+				const bool bBody = ParseBlock(While.Body, OutStatement.Line, TEXT("the while block"), false, bElse);
+				return bCondition && bBody;
 			}
 			if (Keyword.IsKeyword(TEXT("bind")))
 			{
@@ -406,7 +458,7 @@ namespace
 				{
 					Argument.bOutput = true;
 					Argument.Value.Kind = FContentExpr::EKind::Variable;
-					if (!ExpectName(Cursor, Argument.Value.Text, TEXT("the variable that receives the output")))
+					if (!ExpectName(Cursor, Argument.Value.Text, TEXT("the variable that receives the output")) || !ParseMembers(Cursor, Argument.Value.Members))
 					{
 						return false;
 					}
@@ -423,29 +475,53 @@ namespace
 		{
 			if (Cursor.TryKeyword(TEXT("event")))
 			{
-				return ExpectMemberPath(Cursor, OutWait.Object, OutWait.Event, TEXT("the object whose event to wait for")) && ExpectEnd(Cursor, TEXT("wait"));
+				if (!ExpectMemberPath(Cursor, OutWait.Object, OutWait.Event, TEXT("the object whose event to wait for")))
+				{
+					return false;
+				}
+				if (Cursor.TryKeyword(TEXT("timeout")) && !ParseDuration(Cursor, OutWait.Seconds, TEXT("a duration such as 30s after 'timeout'")))
+				{
+					return false;
+				}
+				return ExpectEnd(Cursor, TEXT("wait"));
 			}
+			return ParseDuration(Cursor, OutWait.Seconds, TEXT("a duration such as 1.5s or 200ms, or 'event Object.Event'")) && ExpectEnd(Cursor, TEXT("wait"));
+		}
+
+		// 1.5s or 200ms.
+		bool ParseDuration(FTokenCursor& Cursor, float& OutSeconds, const TCHAR* What)
+		{
 			const FContentToken* Token = Cursor.Peek();
 			FString Number = Token && Token->Kind == EContentToken::Number ? Token->Text : FString();
 			const double Scale = Number.RemoveFromEnd(TEXT("ms"), ESearchCase::CaseSensitive) ? 0.001 : Number.RemoveFromEnd(TEXT("s"), ESearchCase::CaseSensitive) ? 1.0 : 0.0;
 			if (Scale == 0.0 || !Number.IsNumeric() || Number.StartsWith(TEXT("-")))
 			{
-				return Fail(FString::Printf(TEXT("expected a duration such as 1.5s or 200ms, or 'event Object.Event', found %s"), *Cursor.Describe()));
+				return Fail(FString::Printf(TEXT("expected %s, found %s"), What, *Cursor.Describe()));
+			}
+			const float Seconds = float(FCString::Atod(*Number) * Scale);
+			if (!std::isfinite(Seconds))
+			{
+				return Fail(FString::Printf(TEXT("the duration %s is too long"), *Cursor.Describe()));
 			}
 			Cursor.Next();
-			OutWait.Seconds = float(FCString::Atod(*Number) * Scale);
-			return ExpectEnd(Cursor, TEXT("wait"));
+			OutSeconds = Seconds;
+			return true;
 		}
 
 		const FString& File;
-		FContentError& Error;
+		TArray<FContentError>& Errors;
 		TArray<FContentLine> Lines;
 		int32 Current = -1;
+		// Blocks (functions, if, while) open around the current line.
+		int32 BlockDepth = 0;
 	};
 }
 
-bool ParseContentScript(const FString& File, const FString& Text, FContentScript& OutScript, FContentError& OutError)
+bool ParseContentScript(const FString& File, const FString& Text, FContentScript& OutScript, TArray<FContentError>& OutErrors)
 {
 	OutScript = FContentScript();
-	return FContentParser(File, OutError).Parse(Text, OutScript);
+	TArray<FContentError> Errors;
+	FContentParser(File, Errors).Parse(Text, OutScript);
+	AppendInLineOrder(Errors, OutErrors);
+	return Errors.IsEmpty();
 }

@@ -1,4 +1,5 @@
 #include "ContentClassCompiler.h"
+#include "ContentSuggestions.h"
 
 namespace ContentCompilation
 {
@@ -77,7 +78,12 @@ namespace ContentCompilation
 			const FFunctionEntry* Own = FindFunction(Call.Function);
 			OutName = Call.Function;
 			OutCallee = Own ? Own->Builder->GetFunction() : nullptr;
-			return OutCallee || Fail(Line, FString::Printf(TEXT("there is no function %s in this file (call Class.Function or Object.Function for others)"), *Call.Function));
+			if (IsFaulty(Call.Function))
+			{
+				return false;
+			}
+			return OutCallee || Fail(Line, FString::Printf(TEXT("there is no function %s in this file (call Class.Function or Object.Function for others)%s"),
+				*Call.Function, *SuggestName(Call.Function, FunctionNames())));
 		}
 		UClass* Class = nullptr;
 		FVariableRef Object;
@@ -95,14 +101,21 @@ namespace ContentCompilation
 			Class = FindContentClass(Call.Target);
 			if (!Class)
 			{
-				return Fail(Line, FString::Printf(TEXT("unknown class or variable %s"), *Call.Target));
+				if (IsFaulty(Call.Target))
+				{
+					return false;
+				}
+				TArray<FString> Known = ContentNames::Classes();
+				Known.Append(VariableNames(Scope));
+				return Fail(Line, FString::Printf(TEXT("unknown class or variable %s%s"), *Call.Target, *SuggestName(Call.Target, Known)));
 			}
 		}
 		OutName = GetPrefixedClassName(Class) + TEXT(".") + Call.Function;
 		OutCallee = Class->FindFunctionByName(FName(Call.Function));
 		if (!OutCallee || OutCallee->HasAnyFunctionFlags(FUNC_Delegate))
 		{
-			return Fail(Line, FString::Printf(TEXT("%s has no function %s"), *GetPrefixedClassName(Class), *Call.Function));
+			return Fail(Line, FString::Printf(TEXT("%s has no function %s%s"), *GetPrefixedClassName(Class), *Call.Function,
+				*SuggestName(Call.Function, ContentNames::CallableFunctions(Class))));
 		}
 		if (!OutCallee->HasAnyFunctionFlags(FUNC_BlueprintCallable))
 		{
@@ -134,12 +147,8 @@ namespace ContentCompilation
 			}
 			if (Index == Params.size())
 			{
-				TArray<FString> Names;
-				for (const FProperty* Param : Params)
-				{
-					Names.Add(Param->GetName());
-				}
-				return Fail(Line, FString::Printf(TEXT("%s has no parameter %s (its parameters: %s)"), *CalleeName, *Argument.Name,
+				const TArray<FString> Names = ContentNames::Params(Callee);
+				return Fail(Line, FString::Printf(TEXT("%s has no parameter %s%s (its parameters: %s)"), *CalleeName, *Argument.Name, *SuggestName(Argument.Name, Names),
 					Names.Num() ? *FString::Join(Names, TEXT(", ")) : TEXT("none")));
 			}
 			if (Given[Index])
@@ -163,7 +172,7 @@ namespace ContentCompilation
 			if (Kind == EPinKind::Return)
 			{
 				FVariableRef Target;
-				if (Argument && !BindOutput(Param, Argument->Value.Text, Line, Scope, Where, Target))
+				if (Argument && !BindOutput(Param, Argument->Value, Line, Scope, Where, Target))
 				{
 					return false;
 				}
@@ -201,7 +210,7 @@ namespace ContentCompilation
 				{
 					return Fail(Line, FString::Printf(TEXT("%sthis takes a variable by reference, not a literal"), *Where));
 				}
-				if (!BindOutput(Param, Argument->Value.Text, Line, Scope, Where, Target))
+				if (!BindOutput(Param, Argument->Value, Line, Scope, Where, Target))
 				{
 					return false;
 				}
@@ -212,12 +221,13 @@ namespace ContentCompilation
 		return true;
 	}
 
-	bool FContentClassCompiler::BindOutput(const FProperty* Pin, const FString& VariableName, int32 Line, FScope& Scope, const FString& Where, FVariableRef& OutTarget)
+	bool FContentClassCompiler::BindOutput(const FProperty* Pin, const FContentExpr& Variable, int32 Line, FScope& Scope, const FString& Where, FVariableRef& OutTarget)
 	{
-		if (!RequireVariable(VariableName, Line, Scope, OutTarget))
+		if (!RequireValue(Variable.Text, Variable.Members, Line, Scope, OutTarget))
 		{
 			return false;
 		}
+		const FString VariableName = FormatValuePath(Variable);
 		const bool bByRef = GetPinKind(Pin) == EPinKind::ByRefInput;
 		const bool bFits = IsWildcardStructPin(Pin) ? CastField<FStructProperty>(OutTarget.Property) != nullptr
 			: bByRef ? IsSameType(Pin, OutTarget.Property) : CanBindVariable(Pin, OutTarget.Property, true);
@@ -233,21 +243,36 @@ namespace ContentCompilation
 		FVariableRef Variable;
 		if (FindVariable(Expr.Text, Scope, Variable))
 		{
+			if (!AccessMembers(Expr.Text, Expr.Members, Line, Variable))
+			{
+				return false;
+			}
 			const bool bFits = bAnyStruct ? CastField<FStructProperty>(Variable.Property) != nullptr : CanBindVariable(Pin, Variable.Property, false);
 			if (!bFits)
 			{
-				return Fail(Line, FString::Printf(TEXT("%s%s is %s, which does not fit %s"), *Where, *Expr.Text, *GetContentTypeText(Variable.Property), *GetPinTypeText(Pin)));
+				return Fail(Line, FString::Printf(TEXT("%s%s is %s, which does not fit %s"), *Where, *FormatValuePath(Expr), *GetContentTypeText(Variable.Property), *GetPinTypeText(Pin)));
 			}
 			OutValue = Variable.Access;
 			return true;
 		}
 		const FDelegateProperty* DelegatePin = CastField<FDelegateProperty>(Pin);
-		const FFunctionEntry* Function = FindFunction(Expr.Text);
+		const FFunctionEntry* Function = Expr.Members.empty() ? FindFunction(Expr.Text) : nullptr;
 		if (DelegatePin && Function)
 		{
 			return DelegateValue(DelegatePin, *Function, Line, Where, OutValue);
 		}
-		return Fail(Line, FString::Printf(TEXT("%sunknown variable %s"), *Where, *Expr.Text));
+		if (IsFaulty(Expr.Text))
+		{
+			return false;
+		}
+		// A word where a bool is wanted is a literal written wrong more often than a
+		// variable missing.
+		const FBoolProperty* Bool = CastField<FBoolProperty>(Pin);
+		if (Bool && Bool->IsNativeBool() && Expr.Members.empty())
+		{
+			return Fail(Line, FString::Printf(TEXT("%sa bool takes true or false (or a bool variable), not %s"), *Where, *Expr.Text));
+		}
+		return Fail(Line, FString::Printf(TEXT("%sunknown variable %s%s"), *Where, *Expr.Text, *SuggestName(Expr.Text, VariableNames(Scope))));
 	}
 
 	bool FContentClassCompiler::DelegateValue(const FDelegateProperty* Pin, const FFunctionEntry& Function, int32 Line, const FString& Where, FScriptExpr& OutValue)
@@ -346,7 +371,35 @@ namespace ContentCompilation
 
 	bool FContentClassCompiler::RequireVariable(const FString& Name, int32 Line, const FScope& Scope, FVariableRef& OutVariable)
 	{
-		return FindVariable(Name, Scope, OutVariable) || Fail(Line, FString::Printf(TEXT("unknown variable %s"), *Name));
+		if (FindVariable(Name, Scope, OutVariable))
+		{
+			return true;
+		}
+		return IsFaulty(Name) ? false : Fail(Line, FString::Printf(TEXT("unknown variable %s%s"), *Name, *SuggestName(Name, VariableNames(Scope))));
+	}
+
+	TArray<FString> FContentClassCompiler::VariableNames(const FScope& Scope) const
+	{
+		TArray<FString> Names;
+		for (const auto& [Name, Property] : Scope.Locals)
+		{
+			Names.Add(Name);
+		}
+		for (const auto& [Name, Property] : Members)
+		{
+			Names.Add(Name);
+		}
+		return Names;
+	}
+
+	TArray<FString> FContentClassCompiler::FunctionNames() const
+	{
+		TArray<FString> Names;
+		for (const FFunctionEntry& Function : Functions)
+		{
+			Names.Add(Function.Syntax->Name);
+		}
+		return Names;
 	}
 
 	const FContentClassCompiler::FFunctionEntry* FContentClassCompiler::FindFunction(const FString& Name) const

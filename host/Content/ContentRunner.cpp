@@ -22,6 +22,10 @@ void FContentRunner::Tick(float DeltaSeconds)
 	LatentActions.Tick(DeltaSeconds);
 	while (!IsEngineExitRequested() && (!Current || !LatentActions.HasPendingActions(Current)))
 	{
+		if (Current)
+		{
+			LatentActions.Forget(Current);
+		}
 		if (NextContent == Content.size())
 		{
 			RequestEngineExit(TEXT("Content finished"));

@@ -69,11 +69,22 @@ void UContentScriptLibrary::Delay(UObject* Target, float Duration, int32 Linkage
 	FContentLatentActions::Get().AddDelay(Target, Linkage, Duration);
 }
 
-void UContentScriptLibrary::WaitForEvent(UObject* Target, int32 Linkage, UObject* Source, FName EventName)
+void UContentScriptLibrary::ListenForEvent(UObject* Target, UObject* Source, FName EventName)
+{
+	if (IsValid(Source))
+	{
+		if (FMulticastDelegateProperty* Event = FindBlueprintEvent(Source->GetClass(), EventName))
+		{
+			FContentLatentActions::Get().Listen(Target, Source, EventName, *Event->ContainerPtrToValuePtr<FMulticastScriptDelegate>(Source));
+		}
+	}
+}
+
+void UContentScriptLibrary::WaitForEvent(UObject* Target, int32 Linkage, UObject* Source, FName EventName, const FString& Description, float TimeoutSeconds)
 {
 	if (FMulticastScriptDelegate* Event = FindEventOrRaise(Source, EventName, TEXT("wait for")))
 	{
-		FContentLatentActions::Get().AddEventWait(Target, Linkage, Source, *Event);
+		FContentLatentActions::Get().AddEventWait(Target, Linkage, Source, EventName, *Event, Description, TimeoutSeconds);
 	}
 }
 

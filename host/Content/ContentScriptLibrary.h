@@ -25,7 +25,12 @@ public:
 	UFUNCTION() static void BindEvent(UObject* Source, FName EventName, UObject* Handler, FName FunctionName);
 	// Latent: resumes Target's graph at Linkage after Duration seconds.
 	UFUNCTION() static void Delay(UObject* Target, float Duration, int32 Linkage);
-	// Latent: resumes Target's graph at Linkage after Source's event EventName fired.
-	UFUNCTION() static void WaitForEvent(UObject* Target, int32 Linkage, UObject* Source, FName EventName);
+	// Keeps the broadcasts of Source's event EventName for Target's later waits;
+	// nothing happens while Source is None.
+	UFUNCTION() static void ListenForEvent(UObject* Target, UObject* Source, FName EventName);
+	// Latent: resumes Target's graph at Linkage after Source's event EventName fired
+	// (or at once for a broadcast kept since). Description names the event as
+	// content wrote it; a TimeoutSeconds above 0 bounds the wait.
+	UFUNCTION() static void WaitForEvent(UObject* Target, int32 Linkage, UObject* Source, FName EventName, const FString& Description, float TimeoutSeconds);
 	UFUNCTION() static void QuitGame();
 };

@@ -1,21 +1,20 @@
 #include "ContentClassCompiler.h"
 #include "ContentScriptLibrary.h"
+#include "ContentSuggestions.h"
 
 namespace ContentCompilation
 {
 	bool FContentClassCompiler::CompileBlock(const FContentBlock& Block, FScope& Scope, bool bTopLevel)
 	{
+		// A faulty statement is recorded and the next one compiled.
+		bool bCompiled = true;
 		for (const FContentStatement& Statement : Block)
 		{
 			// Keeps the object's current line up to date for script errors.
 			Scope.Builder->Let(FBuilder::Instance(CurrentLine), FBuilder::Int(Statement.Line));
-			const bool bCompiled = std::visit([&](const auto& Node) { return CompileNode(Node, Statement.Line, Scope, bTopLevel); }, Statement.Node);
-			if (!bCompiled)
-			{
-				return false;
-			}
+			bCompiled &= std::visit([&](const auto& Node) { return CompileNode(Node, Statement.Line, Scope, bTopLevel); }, Statement.Node);
 		}
-		return true;
+		return bCompiled;
 	}
 
 	bool FContentClassCompiler::CompileNode(const FVarStatement& Var, int32 Line, FScope& Scope, bool bTopLevel)
@@ -37,6 +36,7 @@ namespace ContentCompilation
 		FProperty* Local = CreatePropertyFromTypeText(Var.TypeText, {nullptr, Scope.Builder->GetFunction(), FName(Var.Name), -1, CPF_None}, Message);
 		if (!Local)
 		{
+			FaultyNames.Add(Var.Name);
 			return Fail(Line, Message);
 		}
 		Scope.Builder->Add(Local);
@@ -60,11 +60,12 @@ namespace ContentCompilation
 	{
 		FVariableRef Target;
 		FScriptExpr Value;
-		if (!RequireVariable(Set.Variable, Line, Scope, Target) || !ValueFor(Target.Property, Set.Value, Line, Scope, false, TEXT(""), Value))
+		if (!RequireValue(Set.Variable, Set.Members, Line, Scope, Target) || !ValueFor(Target.Property, Set.Value, Line, Scope, false, TEXT(""), Value))
 		{
 			return false;
 		}
 		Scope.Builder->Let(Target.Access, Value);
+		ListenToWaitedEvents(Set.Variable, Scope);
 		return true;
 	}
 
@@ -92,6 +93,13 @@ namespace ContentCompilation
 		{
 			Scope.Builder->Statement(Invocation);
 		}
+		for (const FContentArgument& Argument : Call.Arguments)
+		{
+			if (Argument.Value.IsVariable())
+			{
+				ListenToWaitedEvents(Argument.Value.Text, Scope);
+			}
+		}
 		return true;
 	}
 
@@ -104,7 +112,7 @@ namespace ContentCompilation
 			if (Value.IsVariable())
 			{
 				FVariableRef Variable;
-				if (!RequireVariable(Value.Text, Line, Scope, Variable))
+				if (!RequireValue(Value.Text, Value.Members, Line, Scope, Variable))
 				{
 					return false;
 				}
@@ -112,12 +120,17 @@ namespace ContentCompilation
 			}
 			else
 			{
-				// The printer reads a variable, so literal text becomes one.
+				// The printer reads a variable, so literal text becomes one. Other
+				// literals (42, true) print as written.
 				FProperty* Text = new FStrProperty(nullptr, Class, NextHiddenName(), -1, CPF_None);
 				ClassBuilder->AddMember(Text);
 				auto TextValue = std::make_unique<FPropertyValue>(Text);
 				FString Message;
-				if (!ImportContentLiteral(Text, Value.Text, TextValue->Get(), Message))
+				if (!Value.Text.StartsWith(TEXT("\"")))
+				{
+					*static_cast<FString*>(TextValue->Get()) = Value.Text;
+				}
+				else if (!ImportContentLiteral(Text, Value.Text, TextValue->Get(), Message))
 				{
 					return Fail(Line, Message);
 				}
@@ -131,38 +144,27 @@ namespace ContentCompilation
 
 	bool FContentClassCompiler::CompileNode(const FIfStatement& If, int32 Line, FScope& Scope, bool)
 	{
-		FScriptExpr Condition;
-		if (!ConditionFor(If.Condition, Line, Scope, Condition))
-		{
-			return false;
-		}
+		// The blocks are compiled after a faulty condition too, for their own faults.
+		FScriptExpr Condition = FBuilder::Bool(false);
+		const bool bCondition = ConditionFor(If.Condition, Line, Scope, Condition);
 		const FContentBlock& WhenTrue = If.Condition.bNegated ? If.Else : If.Then;
 		const FContentBlock& WhenFalse = If.Condition.bNegated ? If.Then : If.Else;
 		FBuilder& Builder = *Scope.Builder;
 		const int32 FalseLabel = Builder.NewLabel();
 		const int32 EndLabel = Builder.NewLabel();
 		Builder.JumpIfNot(Condition, FalseLabel);
-		if (!CompileBlock(WhenTrue, Scope, false))
-		{
-			return false;
-		}
+		const bool bTrue = CompileBlock(WhenTrue, Scope, false);
 		Builder.Jump(EndLabel);
 		Builder.PlaceLabel(FalseLabel);
-		if (!CompileBlock(WhenFalse, Scope, false))
-		{
-			return false;
-		}
+		const bool bFalse = CompileBlock(WhenFalse, Scope, false);
 		Builder.PlaceLabel(EndLabel);
-		return true;
+		return bCondition && bTrue && bFalse;
 	}
 
 	bool FContentClassCompiler::CompileNode(const FWhileStatement& While, int32 Line, FScope& Scope, bool)
 	{
-		FScriptExpr Condition;
-		if (!ConditionFor(While.Condition, Line, Scope, Condition))
-		{
-			return false;
-		}
+		FScriptExpr Condition = FBuilder::Bool(false);
+		const bool bCondition = ConditionFor(While.Condition, Line, Scope, Condition);
 		FBuilder& Builder = *Scope.Builder;
 		const int32 TopLabel = Builder.NewLabel();
 		const int32 BodyLabel = Builder.NewLabel();
@@ -178,13 +180,10 @@ namespace ContentCompilation
 			Builder.JumpIfNot(Condition, DoneLabel);
 		}
 		Builder.PlaceLabel(BodyLabel);
-		if (!CompileBlock(While.Body, Scope, false))
-		{
-			return false;
-		}
+		const bool bBody = CompileBlock(While.Body, Scope, false);
 		Builder.Jump(TopLabel);
 		Builder.PlaceLabel(DoneLabel);
-		return true;
+		return bCondition && bBody;
 	}
 
 	bool FContentClassCompiler::CompileNode(const FBindStatement& Bind, int32 Line, FScope& Scope, bool)
@@ -198,7 +197,8 @@ namespace ContentCompilation
 		const FFunctionEntry* Handler = FindFunction(Bind.Function);
 		if (!Handler)
 		{
-			return Fail(Line, FString::Printf(TEXT("there is no function %s in this file to bind to %s"), *Bind.Function, *Bind.Event));
+			return Fail(Line, FString::Printf(TEXT("there is no function %s in this file to bind to %s%s"), *Bind.Function, *Bind.Event,
+				*SuggestName(Bind.Function, FunctionNames())));
 		}
 		if (!CheckHandler(Event->SignatureFunction, *Handler, FString::Printf(TEXT("the event %s"), *Bind.Event), Line))
 		{
@@ -223,7 +223,9 @@ namespace ContentCompilation
 			{
 				return false;
 			}
-			Scope.Builder->Statement(FBuilder::Call(WaitForEvent, {FBuilder::Self(), FBuilder::Int(Linkage), Source.Access, FBuilder::Name(FName(Wait.Event))}));
+			const FString Description = Wait.Object + TEXT(".") + Wait.Event;
+			Scope.Builder->Statement(FBuilder::Call(WaitForEvent, {FBuilder::Self(), FBuilder::Int(Linkage), Source.Access, FBuilder::Name(FName(Wait.Event)),
+				FBuilder::String(Description), FBuilder::Float(Wait.Seconds)}));
 		}
 		else
 		{
@@ -258,6 +260,80 @@ namespace ContentCompilation
 		return true;
 	}
 
+	void FContentClassCompiler::CollectWaitedEvents(const FContentBlock& Block)
+	{
+		for (const FContentStatement& Statement : Block)
+		{
+			if (const FWaitStatement* Wait = std::get_if<FWaitStatement>(&Statement.Node); Wait && Wait->IsEventWait())
+			{
+				WaitedEvents.emplace_back(Wait->Object, Wait->Event);
+			}
+			else if (const FIfStatement* If = std::get_if<FIfStatement>(&Statement.Node))
+			{
+				CollectWaitedEvents(If->Then);
+				CollectWaitedEvents(If->Else);
+			}
+			else if (const FWhileStatement* While = std::get_if<FWhileStatement>(&Statement.Node))
+			{
+				CollectWaitedEvents(While->Body);
+			}
+		}
+	}
+
+	void FContentClassCompiler::ListenToWaitedEvents(const FString& Variable, const FScope& Scope)
+	{
+		// Waits name the graph's variables, which are members; a local of a
+		// function is another variable.
+		FProperty* const* Member = Members.Find(Variable);
+		if (!Member || Scope.Locals.Find(Variable))
+		{
+			return;
+		}
+		const FObjectProperty* Reference = CastField<FObjectProperty>(*Member);
+		for (const auto& [Object, Event] : WaitedEvents)
+		{
+			if (Object == Variable && Reference && FindBlueprintEvent(Reference->PropertyClass, FName(Event)))
+			{
+				Scope.Builder->Statement(FBuilder::Call(ListenForEvent, {FBuilder::Self(), FBuilder::Instance(*Member), FBuilder::Name(FName(Event))}));
+			}
+		}
+	}
+
+	bool FContentClassCompiler::AccessMembers(const FString& Variable, const std::vector<FString>& MemberNames, int32 Line, FVariableRef& InOutVariable)
+	{
+		FString Path = Variable;
+		for (const FString& Name : MemberNames)
+		{
+			const FStructProperty* Struct = CastField<FStructProperty>(InOutVariable.Property);
+			if (!Struct)
+			{
+				return Fail(Line, FString::Printf(TEXT("%s is %s, not a struct with members"), *Path, *GetContentTypeText(InOutVariable.Property)));
+			}
+			// Members go by the names they were authored with (editor-made structs
+			// store theirs with a suffix).
+			FProperty* Member = nullptr;
+			TArray<FString> Names;
+			for (TFieldIterator<FProperty> It(Struct->Struct); It; ++It)
+			{
+				Names.Add(It->GetAuthoredName());
+				Member = !Member && Names.Last() == Name ? *It : Member;
+			}
+			if (!Member)
+			{
+				return Fail(Line, FString::Printf(TEXT("%s is %s, which has no member %s%s (its members: %s)"), *Path, *GetContentTypeText(Struct), *Name,
+					*SuggestName(Name, Names), Names.Num() ? *FString::Join(Names, TEXT(", ")) : TEXT("none")));
+			}
+			InOutVariable = {Member, FBuilder::StructMember(Member, InOutVariable.Access)};
+			Path += TEXT(".") + Name;
+		}
+		return true;
+	}
+
+	bool FContentClassCompiler::RequireValue(const FString& Variable, const std::vector<FString>& MemberNames, int32 Line, const FScope& Scope, FVariableRef& OutVariable)
+	{
+		return RequireVariable(Variable, Line, Scope, OutVariable) && AccessMembers(Variable, MemberNames, Line, OutVariable);
+	}
+
 	bool FContentClassCompiler::ResolveEvent(const FString& ObjectName, const FString& EventName, int32 Line, const FScope& Scope, FVariableRef& OutSource, FMulticastDelegateProperty*& OutEvent)
 	{
 		if (!RequireVariable(ObjectName, Line, Scope, OutSource))
@@ -270,6 +346,7 @@ namespace ContentCompilation
 			return Fail(Line, FString::Printf(TEXT("%s is %s, not an object with events"), *ObjectName, *GetContentTypeText(OutSource.Property)));
 		}
 		OutEvent = FindBlueprintEvent(Reference->PropertyClass, FName(EventName));
-		return OutEvent || Fail(Line, FString::Printf(TEXT("%s has no event %s"), *GetPrefixedClassName(Reference->PropertyClass), *EventName));
+		return OutEvent || Fail(Line, FString::Printf(TEXT("%s has no event %s%s"), *GetPrefixedClassName(Reference->PropertyClass), *EventName,
+			*SuggestName(EventName, ContentNames::Events(Reference->PropertyClass))));
 	}
 }

@@ -16,9 +16,28 @@ struct FContentExpr
 	enum class EKind : uint8 { Variable, Literal };
 	EKind Kind = EKind::Literal;
 	FString Text;
+	// Struct members read from the variable: Var.Progress.Percent is
+	// {"Progress", "Percent"}.
+	std::vector<FString> Members;
 
 	bool IsVariable() const { return Kind == EKind::Variable; }
 };
+
+// "Var.Member.Member" as written.
+inline FString FormatValuePath(const FString& Variable, const std::vector<FString>& Members)
+{
+	FString Path = Variable;
+	for (const FString& Member : Members)
+	{
+		Path += TEXT(".") + Member;
+	}
+	return Path;
+}
+
+inline FString FormatValuePath(const FContentExpr& Expr)
+{
+	return FormatValuePath(Expr.Text, Expr.Members);
+}
 
 // A named pin of a call: "Name=value" feeds an input, "Name=>Variable" takes an output.
 struct FContentArgument
@@ -46,10 +65,11 @@ struct FVarStatement
 	std::optional<FString> Initializer;
 };
 
-// set Variable = value
+// set Variable[.Member...] = value
 struct FSetStatement
 {
 	FString Variable;
+	std::vector<FString> Members;
 	FContentExpr Value;
 };
 
@@ -89,9 +109,10 @@ struct FBindStatement
 	FString Function;
 };
 
-// wait 1.5s, or wait event Object.Event
+// wait 1.5s, or wait event Object.Event [timeout 30s]
 struct FWaitStatement
 {
+	// The delay; for an event, the timeout (0: none).
 	float Seconds = 0.0f;
 	// Set for a wait on an event.
 	FString Object;

@@ -1,4 +1,5 @@
 #include "ContentTypes.h"
+#include "ContentSuggestions.h"
 
 #include "GameFramework/Actor.h"
 #include "UObject/UObjectGlobals.h"
@@ -26,7 +27,7 @@ namespace
 	}
 
 	// Name ['<' Type {',' Type} '>'] ['*']
-	bool ParseTypeSyntax(const TCHAR*& Cursor, FTypeSyntax& Out, FString& OutError)
+	bool ParseTypeSyntax(const TCHAR*& Cursor, FTypeSyntax& Out, FString& OutError, int32 Depth = 0)
 	{
 		Cursor = SkipBlanks(Cursor);
 		const TCHAR* Start = Cursor;
@@ -43,10 +44,15 @@ namespace
 		Cursor = SkipBlanks(Cursor);
 		if (*Cursor == u'<')
 		{
+			if (Depth == MaxContentTypeDepth)
+			{
+				OutError = FString::Printf(TEXT("type arguments nest deeper than %d levels"), MaxContentTypeDepth);
+				return false;
+			}
 			do
 			{
 				++Cursor;
-				if (!ParseTypeSyntax(Cursor, Out.Arguments.emplace_back(), OutError))
+				if (!ParseTypeSyntax(Cursor, Out.Arguments.emplace_back(), OutError, Depth + 1))
 				{
 					return false;
 				}
@@ -214,6 +220,27 @@ namespace
 		return false;
 	}
 
+	// What a type may be named, for suggestions.
+	TArray<FString> KnownTypeNames()
+	{
+		TArray<FString> Names;
+		for (const FPrimitiveType& Primitive : PrimitiveTypes)
+		{
+			Names.Add(Primitive.Name);
+		}
+		ForEachObjectOfClass(UEnum::StaticClass(), [&Names](UObject* Object) { Names.Add(Object->GetName()); });
+		ForEachObjectOfClass(UScriptStruct::StaticClass(), [&Names](UObject* Object) { Names.Add(Object->GetName()); });
+		Names.Append(ContentNames::Classes());
+		return Names;
+	}
+
+	FString UnknownTypeMessage(const FString& Name)
+	{
+		TArray<FString> Known = KnownTypeNames();
+		Known.Append({TEXT("TArray"), TEXT("TSet"), TEXT("TMap"), TEXT("TSubclassOf"), TEXT("TWeakObjectPtr"), TEXT("TSoftObjectPtr"), TEXT("TLazyObjectPtr"), TEXT("TScriptInterface")});
+		return FString::Printf(TEXT("unknown type \"%s\" (not a built-in type, nor a reflected enum, struct or class)%s"), *Name, *SuggestName(Name, Known));
+	}
+
 	FProperty* CreateFromSyntax(const FTypeSyntax& Type, const FPropertyParams& Params, FString& OutError)
 	{
 		if (IsOneOf(Type.Name, {TEXT("TArray"), TEXT("TSet"), TEXT("TMap")}))
@@ -226,7 +253,8 @@ namespace
 		}
 		if (!Type.Arguments.empty())
 		{
-			OutError = FString::Printf(TEXT("%s takes no type arguments"), *Type.Name);
+			const bool bKnown = KnownTypeNames().Contains(Type.Name);
+			OutError = bKnown ? FString::Printf(TEXT("%s takes no type arguments"), *Type.Name) : UnknownTypeMessage(Type.Name);
 			return nullptr;
 		}
 		const FPropertyParams& P = Params;
@@ -250,7 +278,7 @@ namespace
 		{
 			return new FObjectProperty(P.Owner, P.OwnerStruct, P.Name, P.Offset, P.Flags, Class);
 		}
-		OutError = FString::Printf(TEXT("unknown type \"%s\" (not a built-in type, nor a reflected enum, struct or class)"), *Type.Name);
+		OutError = UnknownTypeMessage(Type.Name);
 		return nullptr;
 	}
 
@@ -439,6 +467,15 @@ FPropertyValue::~FPropertyValue()
 bool ImportContentLiteral(const FProperty* Property, const FString& Text, void* OutValue, FString& OutError)
 {
 	const FString TypeText = GetContentTypeText(Property);
+	// The engine reads a bare word or number as text too; content quotes its
+	// texts, so that 42 given where text is wanted shows as the slip it is.
+	const bool bText = CastField<FStrProperty>(Property) || CastField<FNameProperty>(Property);
+	const FString Trimmed = Text.TrimStartAndEnd();
+	if (bText && !Trimmed.StartsWith(TEXT("\"")) && !(CastField<FNameProperty>(Property) && Trimmed == TEXT("None")))
+	{
+		OutError = FString::Printf(TEXT("%s takes text in quotes, such as \"%s\", not %s"), *TypeText, *Trimmed, *Trimmed);
+		return false;
+	}
 	const TCHAR* End = Property->ImportText(*Text, OutValue, PPF_None, nullptr);
 	if (!End)
 	{

@@ -7,6 +7,9 @@
 // TWeakObjectPtr<C>, TSoftObjectPtr<C>, and reflected enums, structs and classes
 // by their names (EHSAlgorithm, httpRequest or FVector, UWebCommunicationBPLibrary).
 
+// Type arguments nest at most this deep: TArray<TArray<int32>> is two levels.
+inline constexpr int32 MaxContentTypeDepth = 16;
+
 // Builds the property for a type named in text. Null, with OutError, when the text
 // names no type or a type that cannot hold a variable (a delegate).
 FProperty* CreatePropertyFromTypeText(const FString& TypeText, const FPropertyParams& Params, FString& OutError);

@@ -1,20 +1,35 @@
 // Content that must not compile: each fault is reported on its line with a message
 // that names what is wrong, and nothing crashes.
 #include "Content/ContentCompiler.h"
+#include "Content/ContentLexer.h"
 #include "Content/ContentParser.h"
+#include "Content/ContentPrinter.h"
+#include "Content/ContentTypes.h"
 
+#include "Misc/FileHelper.h"
 #include "UObject/UObjectGlobals.h"
+
+#include <filesystem>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace
 {
-	bool Compile(const char* Source, FContentError& OutError)
+	bool Compile(const char* Source, TArray<FContentError>& OutErrors)
 	{
 		FContentScript Script;
 		FCompiledContent Content;
-		return ParseContentScript(TEXT("case.bpt"), FString::FromUtf8(Source), Script, OutError) && CompileContentScript(Script, Content, OutError);
+		return ParseContentScript(TEXT("case.bpt"), FString::FromUtf8(Source), Script, OutErrors) && CompileContentScript(Script, Content, OutErrors);
+	}
+
+	// The first fault, for content that has one.
+	bool Compile(const char* Source, FContentError& OutError)
+	{
+		TArray<FContentError> Errors;
+		const bool bCompiled = Compile(Source, Errors);
+		OutError = Errors.Num() ? Errors[0] : FContentError();
+		return bCompiled;
 	}
 
 	struct FFaultCase
@@ -76,6 +91,27 @@ namespace
 		{"var A: int32\nif A\nend\n", 2, "A is int32, but a condition needs a bool"},
 		{"var A: int32\nfunction F()\nwait 1s\nend\n", 3, "wait can only stand outside functions"},
 		{"var A: AActor\nwait event A.OnNothing\n", 2, "AActor has no event OnNothing"},
+		{"var A: int32\nwait event A.Nothing timeout 5\n", 2, "expected a duration such as 30s after 'timeout'"},
+		// Suggestions from the names there are.
+		{"var A: int32\ncall UHostMathLibrary.Add_IntInnt(A=1)\n", 2, "has no function Add_IntInnt (did you mean Add_IntInt?)"},
+		{"var A: int32\ncall UHostMathLibary.Add_IntInt(A=1)\n", 2, "unknown class or variable UHostMathLibary (did you mean UHostMathLibrary?)"},
+		{"var Count: int32\ncall UHostMathLibrary.Add_IntInt(Aa=1, ReturnValue=>Count)\n", 2, "has no parameter Aa (its parameters"},
+		{"var Count: int32\ncall UHostMathLibrary.Len(Ss=\"x\", ReturnValue=>Count)\n", 2, "has no parameter Ss (its parameters"},
+		{"var Count: int32\ncall UHostMathLibrary.Conv_IntToString(InIt=1)\n", 2, "has no parameter InIt (did you mean InInt?)"},
+		{"var Counter: int32\nset Countr = 1\n", 2, "unknown variable Countr (did you mean Counter?)"},
+		{"var A: int32\nvar B: TArary<int32>\n", 2, "unknown type \"TArary\" (not a built-in type, nor a reflected enum, struct or class) (did you mean TArray?)"},
+		{"var A: int32\nvar B: Vectr\n", 2, "(did you mean Vector?)"},
+		{"function Handle()\nend\ncall Handel()\n", 3, "there is no function Handel in this file (call Class.Function or Object.Function for others) (did you mean Handle?)"},
+		// Literals written wrong for their pin.
+		{"var B: bool\ncall UHostMathLibrary.Not_PreBool(A=yes, ReturnValue=>B)\n", 2, "Not_PreBool(A): a bool takes true or false (or a bool variable), not yes"},
+		{"var S: FString\ncall UHostMathLibrary.Concat_StrStr(A=42, ReturnValue=>S)\n", 2, "Concat_StrStr(A): FString takes text in quotes, such as \"42\", not 42"},
+		{"var S: FString = hello\n", 1, "FString takes text in quotes, such as \"hello\", not hello"},
+		{"var S: FString\nprint \"a\\qb\"\n", 2, "unknown escape '\\q' in a string"},
+		{"var S: TArray<FString> = (\"a\\x\")\n", 1, "unknown escape '\\x' in a string"},
+		// Members of structs.
+		{"struct Named\nName: FString\nend\nvar P: Named\nset P.Nmae = \"x\"\n", 5, "P is Named, which has no member Nmae (did you mean Name?) (its members: Name)"},
+		{"var Count: int32\nprint Count.Value\n", 2, "Count is int32, not a struct with members"},
+		{"var V: Vector\nvar S: FString\nset S = V.X\n", 3, "V.X is float, which does not fit FString"},
 		{"var A: int32\nbind A.OnNothing -> F\n", 2, "A is int32, not an object with events"},
 	};
 
@@ -101,6 +137,111 @@ TEST_P(ContentCompilerFaultTest, ReportsTheLineAndWhatIsWrong)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ContentCompilerFaultTest, testing::ValuesIn(FaultCases));
+
+TEST(ContentCompilerTest, ReportsEveryFaultOfAFileInLineOrder)
+{
+	struct FCase
+	{
+		const char* Source;
+		std::vector<int32> Lines;
+	};
+	const FCase Cases[] = {
+		// Faults of meaning: each statement on its own, none repeated for a name
+		// whose declaration was at fault.
+		{"var A: Nonexistent\nset A = 1\nset B = 2\nfunction F(X: Unknown)\nend\ncall F(X=1)\ncall UHostMathLibrary.Nothing()\n", {1, 3, 4, 7}},
+		// Faults inside blocks are found after a faulty condition.
+		{"var N: int32\nif N\nset M = 1\nelse\nset K = 2\nend\nwhile N\nset L = 3\nend\n", {2, 3, 5, 7, 8}},
+		// Faults of the form: a block whose head is faulty still closes at its end.
+		{"var A: int32\nif\nset A = 1\nend\nfunction (\nend\nset A = 1 2\nprint \"open\nend\n", {2, 5, 7, 8, 9}},
+		// An unclosed block is reported on the line that opens it, in order.
+		{"set = 1\nwhile Going\nprint \"x\n", {1, 2, 3}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		TArray<FContentError> Errors;
+		ASSERT_FALSE(Compile(Case.Source, Errors)) << Case.Source;
+		std::vector<int32> Lines;
+		for (const FContentError& Error : Errors)
+		{
+			Lines.push_back(Error.Line);
+		}
+		EXPECT_EQ(Lines, Case.Lines) << Case.Source;
+	}
+}
+
+TEST(ContentCompilerTest, ZeroCharactersAreRefusedInStringsAndLiterals)
+{
+	using namespace std::string_literals;
+	const std::pair<std::u16string, const char*> Cases[] = {
+		{u"print \"a\0b\""s, "a string cannot hold a zero character"},
+		{u"set A = (1,\0)"s, "a literal cannot hold a zero character"},
+		{u"print \0"s, "unexpected character"},
+	};
+	for (const auto& [Text, Message] : Cases)
+	{
+		FContentLine Line;
+		FString Error;
+		EXPECT_FALSE(TokenizeContentLine(FString(std::u16string_view(Text)), Line, Error));
+		EXPECT_THAT(Error.ToUtf8(), testing::HasSubstr(Message));
+	}
+}
+
+TEST(ContentCompilerTest, ReportsAtMostABoundOfFaultsAndHowManyMoreThereAre)
+{
+	std::string Source;
+	for (int32 Line = 0; Line < MaxContentErrorsPerFile + 5; ++Line)
+	{
+		Source += "set Missing = 1\n";
+	}
+	TArray<FContentError> Errors;
+	ASSERT_FALSE(Compile(Source.c_str(), Errors));
+	ASSERT_EQ(Errors.Num(), MaxContentErrorsPerFile + 1);
+	EXPECT_EQ(Errors.Last().Line, 0);
+	EXPECT_EQ(Errors.Last().Message, TEXT("5 more errors not shown"));
+}
+
+TEST(ContentCompilerTest, NestingBeyondTheBoundsIsAFaultOnItsLine)
+{
+	const auto Repeat = [](const std::string& Text, int32 Count) {
+		std::string Result;
+		for (int32 Index = 0; Index < Count; ++Index)
+		{
+			Result += Text;
+		}
+		return Result;
+	};
+	struct FCase
+	{
+		std::string Source;
+		int32 Line;
+		const char* Message;
+	};
+	// Far beyond the bounds, as deep as once overflowed the stack, and just
+	// beyond them (just within them compiles).
+	const FCase Cases[] = {
+		{"var B: bool\n" + Repeat("if B\n", 100000) + Repeat("end\n", 100000), 2 + MaxContentBlockDepth, "blocks nest deeper than 64 levels"},
+		{"var B: bool\n" + Repeat("while B\n", MaxContentBlockDepth + 1) + Repeat("end\n", MaxContentBlockDepth + 1), 2 + MaxContentBlockDepth, "blocks nest deeper than 64 levels"},
+		{"var A: " + Repeat("TArray<", 10000) + "int32" + Repeat(">", 10000) + "\n", 1, "nests type arguments deeper than 16 levels"},
+		{"var A: " + Repeat("TArray<", MaxContentTypeDepth + 1) + "int32" + Repeat(">", MaxContentTypeDepth + 1) + "\n", 1, "nests type arguments deeper than 16 levels"},
+		{"var A: TArray<int32> = " + Repeat("(", 100000) + Repeat(")", 100000) + "\n", 1, "the literal nests parentheses deeper than 32 levels"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FContentError Error;
+		ASSERT_FALSE(Compile(Case.Source.c_str(), Error));
+		EXPECT_EQ(Error.Line, Case.Line) << Error.ToString().ToUtf8();
+		EXPECT_THAT(Error.Message.ToUtf8(), testing::HasSubstr(Case.Message));
+	}
+	// Functions misplaced in functions are read over as blocks, within the bound too.
+	TArray<FContentError> Errors;
+	const std::string Misplaced = "function F()\n" + Repeat("function G()\n", 100000) + Repeat("end\n", 100001);
+	ASSERT_FALSE(Compile(Misplaced.c_str(), Errors));
+	EXPECT_THAT(Errors[0].Message.ToUtf8(), testing::HasSubstr("a function cannot stand inside function 'F'"));
+	FContentError Error;
+	const std::string Deepest = "var B: bool\n" + Repeat("if B\n", MaxContentBlockDepth) + Repeat("end\n", MaxContentBlockDepth)
+		+ "var A: " + Repeat("TArray<", MaxContentTypeDepth) + "int32" + Repeat(">", MaxContentTypeDepth) + "\n";
+	EXPECT_TRUE(Compile(Deepest.c_str(), Error)) << Error.ToString().ToUtf8();
+}
 
 TEST(ContentCompilerTest, AcceptsEveryStatementForm)
 {
@@ -174,6 +315,32 @@ TEST(ContentCompilerTest, DelegatePinsTakeAFunctionOfTheFileThatFits)
 	EXPECT_THAT(Error.Message.ToUtf8(), testing::HasSubstr("does not fit USortPluginBPLibrary.PredicateSortIntegerRef(PredicateFunction): FIntSortDelegate"));
 	ASSERT_FALSE(Compile(LiteralByRef, Error));
 	EXPECT_THAT(Error.Message.ToUtf8(), testing::HasSubstr("this takes a variable by reference, not a literal"));
+}
+
+TEST(ContentCompilerTest, APrintedFileReadsBackToTheSameParse)
+{
+	std::vector<std::filesystem::path> Files;
+	for (const auto& Entry : std::filesystem::directory_iterator(std::filesystem::path(GAME_EXAMPLES_DIRECTORY) / "tour"))
+	{
+		Files.push_back(Entry.path());
+	}
+	ASSERT_FALSE(Files.empty());
+	for (const std::filesystem::path& Path : Files)
+	{
+		FString Text;
+		ASSERT_TRUE(FFileHelper::LoadFileToString(Text, *FString::FromUtf8(Path.string())));
+		FContentScript Script;
+		TArray<FContentError> Errors;
+		ASSERT_TRUE(ParseContentScript(TEXT("tour.bpt"), Text, Script, Errors)) << Path;
+		const FString Printed = PrintContentScript(Script);
+		FContentScript Reread;
+		ASSERT_TRUE(ParseContentScript(TEXT("printed.bpt"), Printed, Reread, Errors)) << Printed.ToUtf8();
+		EXPECT_EQ(PrintContentScript(Reread), Printed) << Path;
+		// Nothing is lost on the way: as many statements and functions, in the same order.
+		EXPECT_EQ(Reread.Main.size(), Script.Main.size());
+		EXPECT_EQ(Reread.Functions.size(), Script.Functions.size());
+		EXPECT_EQ(Reread.Structs.size(), Script.Structs.size());
+	}
 }
 
 // A wildcard struct pin takes a struct variable of any type, and nothing else.

@@ -215,6 +215,63 @@ TEST(GameHostRunTest, ScriptErrorsStopTheRunWithTheirLine)
 	EXPECT_THAT(Run.Output, Not(HasSubstr("after")));
 }
 
+TEST(GameHostRunTest, ScriptErrorsAreShownOnce)
+{
+	const FScratchDirectory Scratch;
+	const auto File = Scratch.Write("none.bpt", "var Actor: AActor\nvar Distance: float\ncall Actor.GetDistanceTo(OtherActor=Actor, ReturnValue=>Distance)\n");
+	const FHostRun Run = RunGameHost({Scratch.ProjectOption(), File.string()});
+	EXPECT_EQ(Run.ExitCode, 1);
+	EXPECT_EQ(Run.Lines(), (std::vector<std::string>{File.string() + ":3: script error: Accessed None trying to call a function"})) << Run.Output;
+}
+
+TEST(GameHostRunTest, ContentComparesConvertsAndReadsMembersOfStructs)
+{
+	const FScratchDirectory Scratch;
+	const auto File = Scratch.Write("values.bpt",
+		"struct Reading\n"
+		"  Label: FString\n"
+		"  Value: float\n"
+		"  Where: Vector\n"
+		"end\n"
+		"var R: Reading = (Label=\"speed\",Value=2.5,Where=(X=1,Y=2,Z=3))\n"
+		"var Flag: bool\n"
+		"var Count: int32\n"
+		"var Text: FString\n"
+		"var Stamp: int64\n"
+		"var Seconds: float\n"
+		"call UHostMathLibrary.Less_FloatFloat(A=R.Value, B=R.Where.Z, ReturnValue=>Flag)\n"
+		"print \"less:\", Flag\n"
+		"call UHostMathLibrary.EqualEqual_StrStr(A=R.Label, B=\"Speed\", ReturnValue=>Flag)\n"
+		"print \"same text:\", Flag\n"
+		"call UHostMathLibrary.Len(S=R.Label, ReturnValue=>Count)\n"
+		"print \"length:\", Count\n"
+		"call UHostMathLibrary.FTrunc(A=-2.7, ReturnValue=>Count)\n"
+		"print \"trunc:\", Count\n"
+		"call UHostMathLibrary.Round(A=R.Value, ReturnValue=>Count)\n"
+		"print \"round:\", Count\n"
+		"call UHostMathLibrary.Conv_FloatToString(InFloat=R.Value, ReturnValue=>R.Label)\n"
+		"set R.Where.Y = 7.5\n"
+		"print R.Label, R.Where.Y, R, 42, true\n");
+	FHostRun Run = RunGameHost({Scratch.ProjectOption(), File.string()});
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
+	EXPECT_EQ(Run.Lines(), (std::vector<std::string>{"less: True", "same text: False", "length: 5", "trunc: -2", "round: 3",
+		"2.5 7.500000 (Label=\"2.5\",Value=2.500000,Where=(X=1.000000,Y=7.500000,Z=3.000000)) 42 true"})) << Run.Output;
+
+	const auto Clock = Scratch.Write("clock.bpt",
+		"var Stamp: int64\n"
+		"var Seconds: float\n"
+		"var Later: bool\n"
+		"call UHostMathLibrary.ToUnixTimestamp(Time=\"2024-01-02T03:04:05Z\", ReturnValue=>Stamp)\n"
+		"print Stamp\n"
+		"wait 50ms\n"
+		"call UHostSystemLibrary.GetGameTimeInSeconds(ReturnValue=>Seconds)\n"
+		"call UHostMathLibrary.Greater_FloatFloat(A=Seconds, B=0.05, ReturnValue=>Later)\n"
+		"print Later\n");
+	Run = RunGameHost({Scratch.ProjectOption(), Clock.string()});
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
+	EXPECT_EQ(Run.Lines(), (std::vector<std::string>{"1704164645", "True"})) << Run.Output;
+}
+
 TEST(GameHostRunTest, SwitchesOnTheCommandLineReachContent)
 {
 	const FScratchDirectory Scratch;

@@ -6,6 +6,7 @@
 #include "HAL/RunnableThread.h"
 #include "LockFreeQueue.h"
 #include "Misc/Guid.h"
+#include "Misc/WorkInFlight.h"
 
 #include <atomic>
 #include <utility>
@@ -18,9 +19,12 @@ template <typename JobType>
 class TFileWorker : public FRunnable
 {
 public:
+	~TFileWorker() override { WorkInFlight::RemoveCounter(workCounter); }
+
 	// Game thread only: the queue has this one producer.
 	void AddJob(JobType Job)
 	{
+		++numJobs;
 		jobQueue.Enqueue(std::move(Job));
 		// After the job is linked: a worker that already looked at an empty queue and
 		// is about to wait finds the signal kept and looks again.
@@ -37,6 +41,7 @@ public:
 			while (jobQueue.Dequeue(Job))
 			{
 				Process(Job);
+				--numJobs;
 			}
 			if (bStopping)
 			{
@@ -70,6 +75,7 @@ protected:
 	{
 		const FString ThreadName = FString(ClassName) + FGuid::NewGuid().ToString(EGuidFormats::Digits);
 		runnableThread = FRunnableThread::Create(this, *ThreadName, 0, TPri_Normal);
+		workCounter = WorkInFlight::AddCounter([this] { return numJobs.load(); });
 	}
 
 	// Waits up to Seconds, less once the worker is asked to stop: at shutdown no job
@@ -88,6 +94,10 @@ protected:
 private:
 	TLockFreeQueue<JobType> jobQueue;
 	FRunnableThread* runnableThread = nullptr;
+	// Jobs queued and not yet done, the one being processed included: work in flight.
+	std::atomic<int32> numJobs{0};
+	// The handle of that count, for as long as the worker lives.
+	int32 workCounter = 0;
 	// Auto-reset: a trigger while the worker is busy stays set until its next wait.
 	FEvent wakeEvent{false};
 	// Manual-reset: once stopping, every wait of WaitUnlessStopping returns at once.

@@ -31,6 +31,7 @@ struct FTicker::FHandleData
 	float Delay = 0.0f;
 	double NextTime = 0.0;
 	bool bRemoved = false;
+	bool bService = false;
 };
 
 bool IsInGameThread()
@@ -73,6 +74,13 @@ namespace FGameThread
 		return int32(Batch.size());
 	}
 
+	int32 GetNumQueuedTasks()
+	{
+		FGameThreadQueue& Queue = FGameThreadQueue::Get();
+		std::lock_guard<std::mutex> Lock(Queue.Mutex);
+		return int32(Queue.Tasks.size());
+	}
+
 	void TickOnce(float DeltaSeconds)
 	{
 		ProcessQueuedTasks();
@@ -99,6 +107,18 @@ FTicker::FDelegateHandle FTicker::AddTicker(const FTickerDelegate& Delegate, flo
 	Handle->NextTime = FPlatformTime::Seconds() + Delay;
 	Tickers.push_back(Handle);
 	return Handle;
+}
+
+FTicker::FDelegateHandle FTicker::AddServiceTicker(const FTickerDelegate& Delegate, float Delay)
+{
+	FDelegateHandle Handle = AddTicker(Delegate, Delay);
+	Handle->bService = true;
+	return Handle;
+}
+
+int32 FTicker::GetNumTimers() const
+{
+	return int32(std::count_if(Tickers.begin(), Tickers.end(), [](const FDelegateHandle& Handle) { return !Handle->bService; }));
 }
 
 void FTicker::RemoveTicker(const FDelegateHandle& Handle)

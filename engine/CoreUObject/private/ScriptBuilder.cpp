@@ -102,6 +102,13 @@ FScriptExpr FScriptFunctionBuilder::Call(UFunction* Callee, const std::vector<FS
 	return Expr;
 }
 
+FScriptExpr FScriptFunctionBuilder::StructMember(FProperty* Member, const FScriptExpr& Struct)
+{
+	FScriptExpr Expr = VariableAccess(EX_StructMemberContext, Member);
+	Expr.Code.Append(Struct.Code);
+	return Expr;
+}
+
 FScriptExpr FScriptFunctionBuilder::CallOn(const FScriptExpr& Target, UFunction* Callee, const std::vector<FScriptExpr>& Arguments)
 {
 	const FScriptExpr Inner = Call(Callee, Arguments);

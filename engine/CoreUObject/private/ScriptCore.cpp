@@ -14,6 +14,7 @@ namespace
 		int64 Instructions = 0;
 		bool bAborted = false;
 		bool bExceptionPending = false;
+		bool bPrintExceptions = true;
 		FString LastMessage;
 	};
 	thread_local FScriptState ScriptState;
@@ -228,6 +229,31 @@ namespace
 		}
 	}
 
+	// The struct expression is stepped for its address only, so that the member can
+	// be read or assigned in place.
+	void ExecStructMemberContext(UObject* Context, FFrame& Stack, void* Result)
+	{
+		FProperty* Member = Stack.ReadPointer<FProperty>();
+		Stack.MostRecentPropertyAddress = nullptr;
+		Stack.MostRecentProperty = nullptr;
+		Stack.Step(Context, nullptr);
+		uint8* Struct = Stack.MostRecentPropertyAddress;
+		if (!Member || !Struct)
+		{
+			if (!FFrame::IsScriptAborted())
+			{
+				FFrame::KismetExecutionMessage(TEXT("Struct member access without a struct"));
+			}
+			return;
+		}
+		Stack.MostRecentProperty = Member;
+		Stack.MostRecentPropertyAddress = Member->ContainerPtrToValuePtr<uint8>(Struct);
+		if (Result)
+		{
+			Member->CopyCompleteValueToScriptVM(Result, Stack.MostRecentPropertyAddress);
+		}
+	}
+
 	void ExecLet(UObject* Context, FFrame& Stack, void*)
 	{
 		(void)Stack.ReadPointer<FProperty>();
@@ -425,6 +451,7 @@ namespace
 			GNatives[EX_DefaultVariable] = &ExecDefaultVariable;
 			GNatives[EX_LocalOutVariable] = &ExecLocalOutVariable;
 			GNatives[EX_Let] = &ExecLet;
+			GNatives[EX_StructMemberContext] = &ExecStructMemberContext;
 			GNatives[EX_LetBool] = &ExecLetBool;
 			GNatives[EX_Self] = &ExecSelf;
 			GNatives[EX_Context] = &ExecContextLoud;
@@ -630,7 +657,15 @@ void FFrame::KismetExecutionMessage(const TCHAR* Message, int32 Verbosity, FName
 	ScriptState.LastMessage = Message;
 	ScriptState.bExceptionPending = true;
 	ScriptState.bAborted = ScriptState.CallDepth > 0;
-	std::fprintf(stderr, "Script exception: %s\n", FTCHARToUTF8(Message).Get());
+	if (ScriptState.bPrintExceptions)
+	{
+		std::fprintf(stderr, "Script exception: %s\n", FTCHARToUTF8(Message).Get());
+	}
+}
+
+void FFrame::SetPrintScriptExceptions(bool bPrint)
+{
+	ScriptState.bPrintExceptions = bPrint;
 }
 
 bool FFrame::TakeScriptException(FString* OutMessage)

@@ -132,6 +132,48 @@ TEST(FunctionCallTest, BlueprintCallsLibraryWithLocalsConstantsAndOutPins)
 	EXPECT_EQ(Color, ETestColor::Red);
 }
 
+// A member of a struct variable, read and assigned in place (also through an
+// output), and the script exception for a member of something that is no variable.
+TEST(FunctionCallTest, StructMembersAreReadAndAssignedInPlace)
+{
+	using B = FScriptFunctionBuilder;
+	UClass* Class = MakeScriptClass(TEXT("BP_Members"));
+	B Builder(Class, TEXT("Run"));
+	FProperty* OutPoint = Builder.AddParam<FTestPoint>(TEXT("ResultPoint"), CPF_OutParm);
+	FProperty* OutX = Builder.AddParam<int32>(TEXT("ResultX"), CPF_OutParm);
+	FProperty* Point = Builder.AddLocal<FTestPoint>(TEXT("Point"));
+	UScriptStruct* Struct = CastField<FStructProperty>(Point)->Struct;
+	FProperty* X = Struct->FindPropertyByName(FName(TEXT("X")));
+	FProperty* Label = Struct->FindPropertyByName(FName(TEXT("Label")));
+	ASSERT_TRUE(X && Label);
+	Builder.Let(B::StructMember(X, Builder.Var(Point)), B::Int(40));
+	Builder.Let(B::StructMember(X, Builder.Var(Point)), B::Call(LibraryFunction(TEXT("Add")), {B::StructMember(X, Builder.Var(Point)), B::Int(2)}));
+	Builder.Let(B::StructMember(Label, Builder.Var(OutPoint)), B::String(TEXT("out")));
+	Builder.Let(OutX, B::StructMember(X, Builder.Var(Point)));
+	UFunction* Run = Builder.Finish();
+
+	UObject* Instance = NewObject<UObject>(nullptr, Class);
+	FParmsBlock Parms(Run);
+	Instance->ProcessEvent(Run, Parms.GetData());
+	EXPECT_FALSE(FFrame::TakeScriptException());
+	FTestPoint Result;
+	int32 ResultX = 0;
+	Parms.GetParam(0, &Result);
+	Parms.GetParam(1, &ResultX);
+	EXPECT_EQ(Result.Label, TEXT("out"));
+	EXPECT_EQ(ResultX, 42);
+
+	B Broken(Class, TEXT("Broken"));
+	FProperty* Out = Broken.AddParam<int32>(TEXT("Result"), CPF_OutParm);
+	Broken.Let(Out, B::StructMember(X, B::Int(1)));
+	UFunction* BrokenRun = Broken.Finish();
+	FParmsBlock BrokenParms(BrokenRun);
+	Instance->ProcessEvent(BrokenRun, BrokenParms.GetData());
+	FString Message;
+	EXPECT_TRUE(FFrame::TakeScriptException(&Message));
+	EXPECT_EQ(Message, TEXT("Struct member access without a struct"));
+}
+
 TEST(FunctionCallTest, BlueprintLoopsWithJumps)
 {
 	UClass* Class = MakeScriptClass(TEXT("BP_Loop"));

@@ -1,14 +1,17 @@
 #include "HttpManager.h"
 
 #include "CurlHttpRequest.h"
+#include "Misc/WorkInFlight.h"
 
 FHttpManager::FHttpManager()
 {
-	TickerHandle = FTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateRaw(this, &FHttpManager::Tick));
+	TickerHandle = FTicker::GetCoreTicker().AddServiceTicker(FTickerDelegate::CreateRaw(this, &FHttpManager::Tick));
+	WorkCounter = WorkInFlight::AddCounter([this] { return GetNumActiveRequests(); });
 }
 
 FHttpManager::~FHttpManager()
 {
+	WorkInFlight::RemoveCounter(WorkCounter);
 	FTicker::GetCoreTicker().RemoveTicker(TickerHandle);
 }
 

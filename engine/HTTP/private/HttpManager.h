@@ -36,4 +36,6 @@ private:
 	TArray<TSharedPtr<FCurlHttpRequest>> RefusedRequests;
 	uint64 LastTransferId = 0;
 	FTicker::FDelegateHandle TickerHandle;
+	// Started requests count as work in flight until their completion has run.
+	int32 WorkCounter = 0;
 };

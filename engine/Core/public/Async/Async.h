@@ -19,6 +19,8 @@ namespace FGameThread
 	void TickOnce(float DeltaSeconds);
 	// Runs queued game-thread tasks only; returns how many ran.
 	int32 ProcessQueuedTasks();
+	// How many tasks wait for the game thread's next turn; callable from any thread.
+	int32 GetNumQueuedTasks();
 	// Marks the calling thread as the game thread (the engine loop does at start-up).
 	void SetCurrentThreadAsGameThread();
 }

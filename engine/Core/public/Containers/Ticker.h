@@ -19,8 +19,14 @@ public:
 	static FTicker& GetCoreTicker();
 
 	FDelegateHandle AddTicker(const FTickerDelegate& Delegate, float Delay = 0.0f);
+	// A ticker that lives as long as a service and starts nothing of its own: it
+	// hands over work the service counts itself (see WorkInFlight), or only draws.
+	// It is no timer that could still fire.
+	FDelegateHandle AddServiceTicker(const FTickerDelegate& Delegate, float Delay = 0.0f);
 	void RemoveTicker(const FDelegateHandle& Handle);
 	void Tick(float DeltaSeconds);
+	// Tickers that are not services.
+	int32 GetNumTimers() const;
 
 private:
 	std::vector<FDelegateHandle> Tickers;

@@ -40,6 +40,7 @@ enum EExprToken : uint8
 	EX_UnicodeStringConst = 0x34,     // UTF-16 text with terminating zero
 	EX_Int64Const = 0x35,             // int64
 	EX_UInt64Const = 0x36,            // uint64
+	EX_StructMemberContext = 0x42,    // FProperty* (the member), struct expression
 	EX_LocalVirtualFunction = 0x45,
 	EX_LocalFinalFunction = 0x46,     // UFunction*, arguments, EX_EndFunctionParms
 	EX_LocalOutVariable = 0x48,       // FProperty*

@@ -54,6 +54,9 @@ public:
 	// A call: static functions through EX_CallMath, members on self.
 	static FScriptExpr Call(UFunction* Callee, std::initializer_list<FScriptExpr> Arguments);
 	static FScriptExpr Call(UFunction* Callee, const std::vector<FScriptExpr>& Arguments);
+	// A member of a struct value that Struct (a variable, or a member of one) holds:
+	// readable, and assignable like a variable.
+	static FScriptExpr StructMember(FProperty* Member, const FScriptExpr& Struct);
 	// A member function called on another object.
 	static FScriptExpr CallOn(const FScriptExpr& Target, UFunction* Callee, const std::vector<FScriptExpr>& Arguments);
 	// Raw bytes, for tests of malformed bytecode.

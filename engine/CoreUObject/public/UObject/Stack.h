@@ -71,9 +71,13 @@ struct FFrame
 
 	FOutParmRec* FindOutParm(const FProperty* Property) const;
 
-	// Reports a Blueprint error: the message is recorded (and printed), the
-	// running script is aborted, and control returns to native code normally.
+	// Reports a Blueprint error: the message is recorded (and printed, unless
+	// printing is off), the running script is aborted, and control returns to
+	// native code normally.
 	static void KismetExecutionMessage(const TCHAR* Message, int32 Verbosity = 0, FName WarningId = NAME_None);
+	// On by default; a host that reports every exception it takes, with its own
+	// context, turns it off so that each error shows once.
+	static void SetPrintScriptExceptions(bool bPrint);
 	// Whether a script exception was raised since the last call to this.
 	static bool TakeScriptException(FString* OutMessage = nullptr);
 	static bool IsScriptAborted();
