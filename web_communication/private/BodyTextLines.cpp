@@ -71,21 +71,8 @@ namespace
 	// Just after the first CR LF pair whose CR lies in [From, Limit); Count when there is none.
 	size_t AfterFirstLineBreak(const char* Bytes, size_t Count, size_t From, size_t Limit)
 	{
-		for (size_t Index = From; Index < Limit && Index + 1 < Count;)
-		{
-			const void* Found = std::memchr(Bytes + Index, '\r', Limit - Index);
-			if (!Found)
-			{
-				break;
-			}
-			Index = size_t(static_cast<const char*>(Found) - Bytes);
-			if (Index + 1 < Count && Bytes[Index + 1] == '\n')
-			{
-				return Index + 2;
-			}
-			++Index;
-		}
-		return Count;
+		const size_t Found = std::string_view(Bytes, std::min(Count, Limit + 1)).find("\r\n", From);
+		return Found == std::string_view::npos ? Count : Found + 2;
 	}
 
 	// Where the body's parts begin, and the body's end last: each part begins just after a
