@@ -15,6 +15,8 @@ FHttpModule& FHttpModule::Get()
 
 FHttpModule::FHttpModule()
 	: HttpManager(MakeUnique<FHttpManager>())
+	, HttpMaxConnections(FConnectionLimits().Total)
+	, HttpMaxConnectionsPerServer(FConnectionLimits().PerServer)
 {
 }
 
@@ -23,12 +25,17 @@ FHttpModule::~FHttpModule() = default;
 void FHttpModule::SetHttpMaxConnections(int32 Connections)
 {
 	HttpMaxConnections = std::max(1, Connections);
-	HttpManager->SetConnectionLimits({HttpMaxConnections, HttpMaxConnectionsPerServer});
+	ApplyConnectionLimits();
 }
 
 void FHttpModule::SetHttpMaxConnectionsPerServer(int32 Connections)
 {
 	HttpMaxConnectionsPerServer = std::max(1, Connections);
+	ApplyConnectionLimits();
+}
+
+void FHttpModule::ApplyConnectionLimits()
+{
 	HttpManager->SetConnectionLimits({HttpMaxConnections, HttpMaxConnectionsPerServer});
 }
 

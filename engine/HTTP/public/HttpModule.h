@@ -43,11 +43,13 @@ public:
 private:
 	FHttpModule();
 	~FHttpModule();
+	void ApplyConnectionLimits();
 
 	TUniquePtr<FHttpManager> HttpManager;
 	float HttpConnectionTimeout = 30.0f;
 	float HttpActivityTimeout = 60.0f;
 	FString CaCertificateFile;
-	int32 HttpMaxConnections = 64;
-	int32 HttpMaxConnectionsPerServer = 16;
+	// What the transport holds too: kept here so the getters need not ask its thread.
+	int32 HttpMaxConnections;
+	int32 HttpMaxConnectionsPerServer;
 };
