@@ -27,6 +27,23 @@ namespace
 		Property->CopyCompleteValue(Dest, Source);
 	}
 
+	// Moves each of a fixed array of containers into its place, after EmptyContainer has
+	// let go of what the destination held.
+	template <typename ContainerType, typename EmptyFunctionType>
+	void MoveContainers(void* Dest, void* Src, int32 ArrayDim, int32 ElementSize, EmptyFunctionType&& EmptyContainer)
+	{
+		if (Dest == Src)
+		{
+			return;
+		}
+		for (int32 I = 0; I < ArrayDim; ++I)
+		{
+			ContainerType* DestContainer = reinterpret_cast<ContainerType*>(static_cast<uint8*>(Dest) + SIZE_T(I) * ElementSize);
+			EmptyContainer(DestContainer);
+			*DestContainer = std::move(*reinterpret_cast<ContainerType*>(static_cast<uint8*>(Src) + SIZE_T(I) * ElementSize));
+		}
+	}
+
 	// Element operations chosen once per container operation: plain-old-data elements
 	// are copied as bytes, and elements without a destructor are not visited to drop them.
 	FScriptSet::FDestructFn DestroyFnFor(const FProperty* Element)
@@ -174,12 +191,7 @@ void FArrayProperty::DestroyValue(void* Dest) const
 
 void FArrayProperty::MoveCompleteValue(void* Dest, void* Src) const
 {
-	for (int32 I = 0; Dest != Src && I < ArrayDim; ++I)
-	{
-		void* DestArray = static_cast<uint8*>(Dest) + SIZE_T(I) * ElementSize;
-		FScriptArrayHelper(this, DestArray).EmptyValues();
-		*static_cast<FScriptArray*>(DestArray) = std::move(*reinterpret_cast<FScriptArray*>(static_cast<uint8*>(Src) + SIZE_T(I) * ElementSize));
-	}
+	MoveContainers<FScriptArray>(Dest, Src, ArrayDim, ElementSize, [this](FScriptArray* DestArray) { FScriptArrayHelper(this, DestArray).EmptyValues(); });
 }
 
 void FArrayProperty::CopySingleValue(void* Dest, const void* Src) const
@@ -356,12 +368,8 @@ void FSetProperty::DestroyValue(void* Dest) const
 
 void FSetProperty::MoveCompleteValue(void* Dest, void* Src) const
 {
-	for (int32 I = 0; Dest != Src && I < ArrayDim; ++I)
-	{
-		FScriptSet* DestSet = reinterpret_cast<FScriptSet*>(static_cast<uint8*>(Dest) + SIZE_T(I) * ElementSize);
-		DestSet->Empty(0, SetLayout, DestroyFnFor(ElementProp), ElementProp);
-		*DestSet = std::move(*reinterpret_cast<FScriptSet*>(static_cast<uint8*>(Src) + SIZE_T(I) * ElementSize));
-	}
+	MoveContainers<FScriptSet>(Dest, Src, ArrayDim, ElementSize,
+		[this](FScriptSet* DestSet) { DestSet->Empty(0, SetLayout, DestroyFnFor(ElementProp), ElementProp); });
 }
 
 void FSetProperty::CopySingleValue(void* Dest, const void* Src) const
@@ -538,12 +546,8 @@ void FMapProperty::DestroyValue(void* Dest) const
 void FMapProperty::MoveCompleteValue(void* Dest, void* Src) const
 {
 	const FPairOps Ops = PairOpsOf(this);
-	for (int32 I = 0; Dest != Src && I < ArrayDim; ++I)
-	{
-		FScriptSet* DestMap = reinterpret_cast<FScriptSet*>(static_cast<uint8*>(Dest) + SIZE_T(I) * ElementSize);
-		DestMap->Empty(0, MapLayout.SetLayout, DestroyPairFnFor(Ops), &Ops);
-		*DestMap = std::move(*reinterpret_cast<FScriptSet*>(static_cast<uint8*>(Src) + SIZE_T(I) * ElementSize));
-	}
+	MoveContainers<FScriptSet>(Dest, Src, ArrayDim, ElementSize,
+		[this, &Ops](FScriptSet* DestMap) { DestMap->Empty(0, MapLayout.SetLayout, DestroyPairFnFor(Ops), &Ops); });
 }
 
 void FMapProperty::CopySingleValue(void* Dest, const void* Src) const
