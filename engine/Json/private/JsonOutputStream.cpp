@@ -180,6 +180,12 @@ void FJsonOutputStream::MoveTo(FString& Out)
 	}
 	else
 	{
+		// The last piece can still carry the text past what an FString holds, which
+		// counts as running out of memory, as in Grow.
+		if (WrittenBefore + Used > MAX_int32)
+		{
+			throw std::bad_alloc();
+		}
 		TArray<TCHAR> Whole;
 		Whole.Reserve(int32(WrittenBefore + Used));
 		for (const TArray<TCHAR>& Piece : FullPieces)
